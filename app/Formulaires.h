@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+
+struct ModuleDeclar;
+class FormHorloge;
+
+/// Owns the program's windows. The forms reach each other only through it; a window that can be
+/// unloaded is loaded here on first use (running its Load) and destroyed when it unloads, so the
+/// next use always gets a fresh one.
+class Formulaires
+{
+public:
+    explicit Formulaires(ModuleDeclar &etat);
+    ~Formulaires();
+
+    Formulaires(const Formulaires &) = delete;
+    Formulaires &operator=(const Formulaires &) = delete;
+
+    /// Opens the clock window: its Load, then its first show.
+    void demarrer();
+
+    FormHorloge &horloge();
+
+    /// The settings panel's EtatAlarme1 (start-up step of the clock).
+    void EtatAlarme1();
+    /// Shows the settings panel (a click on the face).
+    void montrerOption();
+    /// The alarm check, first step of every tick.
+    void verifierAlarme();
+    /// Closes the alarm notice if it is loaded.
+    void fermerAlarme();
+
+    /// Ends the program at once: no window runs any action after this.
+    void terminer();
+    bool termine() const { return termine_; }
+
+private:
+    ModuleDeclar &etat_;
+    std::unique_ptr<FormHorloge> horloge_;
+    bool termine_ = false;
+};

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+#include "clock/FormHorloge.h"
+
+#include "app/Formulaires.h"
+#include "core/ModuleDeclar.h"
+#include "platform/Controles.h"
+#include "platform/Conversion.h"
+#include "platform/FenetreBureau.h"
+#include "platform/Geometrie.h"
+#include "platform/HeureDuJour.h"
+#include "platform/Minuterie.h"
+#include "settings/FichierConfig.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+
+namespace {
+const QColor VertCadran(0, 192, 0);
+constexpr double LargeurClient = 3780;
+constexpr double HauteurClient = 1035;
+constexpr double MargeHauteur = 400;
+constexpr double MargeLargeur = 220;
+constexpr int PremierIntervalle = 50;
+constexpr int IntervalleCourant = 1000;
+// How long the first ticks wait for the window manager to frame the window.
+constexpr qint64 AttenteCadreMax = 2000;
+
+bool actif(quint8 drapeau) { return drapeau == 1; }
+} // namespace
+
+FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
+      formulaires_(formulaires)
+{
+    setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
+                                   QIcon(QStringLiteral(":/horloge.png"))));
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, Qt::black);
+    setPalette(fond);
+    setAutoFillBackground(true);
+    setTailleClient(this, LargeurClient, HauteurClient);
+
+    QPalette cadran = Label1->palette();
+    cadran.setColor(QPalette::WindowText, VertCadran);
+    cadran.setColor(QPalette::Window, QApplication::palette().color(QPalette::ButtonText));
+    Label1->setPalette(cadran);
+    Label1->setAutoFillBackground(true);
+    Label1->setFont(QFont(QStringLiteral("Arial"), 48));
+    Label1->setText(QStringLiteral("00:00:00"));
+    Label1->setToolTip(QStringLiteral("Clic Options"));
+    Label1->move(0, 0);
+    Label1->adjustSize();
+
+    FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner |
+                                   FenetreBureau::Fermer);
+
+    connect(Label1, &Etiquette::Click, this, &FormHorloge::Label1_Click);
+    connect(Timer1, &Minuterie::Timer, this, &FormHorloge::Timer1_Timer);
+}
+
+void FormHorloge::Form_Load()
+{
+    QFile son(QStringLiteral(":/alarme.wav"));
+    if (son.open(QIODevice::ReadOnly))
+        SonAlarme = son.readAll();
+    etat_.Config.HeureAlarme1 = QStringLiteral("00");
+    etat_.Config.MinuteAlarme1 = QStringLiteral("00");
+    Label1->adjustSize(); // auto-size
+    charger_cfg();
+    formulaires_.EtatAlarme1();
+    Timer1->setInterval(PremierIntervalle);
+}
+
+void FormHorloge::charger_cfg()
+{
+    if (FichierConfig::lire(etat_.Config) != FichierConfig::Lecture::Complete)
+        return;
+    // A size below one point (0 from an empty file) cannot be shown; like a damaged file it
+    // applies nothing. One beyond the zoom bounds is brought within them.
+    if (etat_.Config.TaillePolice < 1)
+        return;
+    setTaillePolice(qBound(TaillePoliceMin, double(etat_.Config.TaillePolice), TaillePoliceMax));
+    // A position wholly off every screen (a monitor unplugged since) leaves the window where the
+    // window system places it; the next capture records where that is.
+    const double gauche = etat_.Config.PositionGauche.value_or(0);
+    const double haut = etat_.Config.PositionHaut;
+    if (!surUnEcran(gauche, haut, Width(this), Height(this)))
+        return;
+    setLeft(this, gauche);
+    setTop(this, haut);
+}
+
+void FormHorloge::arreter()
+{
+    if (!arrete_)
+        Form_Unload();
+}
+
+double FormHorloge::taillePolice() const { return Label1->font().pointSizeF(); }
+
+void FormHorloge::setTaillePolice(double points)
+{
+    QFont police = Label1->font();
+    police.setPointSizeF(points);
+    Label1->setFont(police);
+    Label1->adjustSize();
+}
+
+void FormHorloge::Label1_Click()
+{
+    setEnabled(false);
+    formulaires_.montrerOption();
+}
+
+bool FormHorloge::attendreLeCadre() const
+{
+    // Until the window manager has framed the window its outer size is unknown, and a refit then
+    // would size it as if it had no decorations.
+    return etat_.AjusterFenetre && isVisible() && depuisPremierAffichage_.isValid() &&
+           depuisPremierAffichage_.elapsed() < AttenteCadreMax && !FenetreBureau::cadreConnu(this);
+}
+
+void FormHorloge::Timer1_Timer()
+{
+    if (formulaires_.termine() || attendreLeCadre())
+        return;
+
+    formulaires_.verifierAlarme();
+
+    const QTime maintenant = HeureDuJour::maintenant();
+    if (actif(etat_.Config.AfficheSecondes)) {
+        Label1->setText(texteHeureLongue(maintenant));
+    } else if (PointsVisibles == 1) {
+        Label1->setText(texteHeureMinute(maintenant));
+        if (actif(etat_.Config.ClignotePoints))
+            PointsVisibles = 0;
+    } else {
+        Label1->setText(texteHeureEspaceMinute(maintenant));
+        PointsVisibles = 1;
+    }
+    Label1->adjustSize();
+
+    if (etat_.AjusterFenetre) {
+        // Two assignments, height first: each runs the size event with one dimension changed.
+        setHeight(this, Label1->height() * twipsParPixelY() + MargeHauteur);
+        setWidth(this, Label1->width() * twipsParPixelX() + MargeLargeur);
+        etat_.AjusterFenetre = false;
+        Timer1->setInterval(IntervalleCourant);
+    }
+
+    capturerPosition();
+}
+
+void FormHorloge::capturerPosition()
+{
+    etat_.Config.PositionGauche = CSng(Left(this));
+    etat_.Config.PositionHaut = CInt(Top(this));
+}
+
+void FormHorloge::resizeEvent(QResizeEvent *evenement)
+{
+    QWidget::resizeEvent(evenement);
+    Form_Resize();
+}
+
+void FormHorloge::Form_Resize()
+{
+    if (arrete_)
+        return;
+    const double largeur = Width(this);
+    const double hauteur = Height(this);
+    if (etat_.AjusterFenetre) {
+        // A previous size never recorded compares as nothing, so the first size event of a run
+        // never steps the font.
+        const auto precedente = etat_.LargeurPrecedente;
+        if (precedente && largeur < *precedente && hauteur < etat_.HauteurPrecedente &&
+            taillePolice() - 1 >= TaillePoliceMin)
+            setTaillePolice(taillePolice() - 1);
+        if (precedente && Width(this) > *precedente && Height(this) > etat_.HauteurPrecedente &&
+            taillePolice() + 1 <= TaillePoliceMax)
+            setTaillePolice(taillePolice() + 1);
+        etat_.Config.TaillePolice = CInt(taillePolice());
+        FichierConfig::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+    }
+    etat_.LargeurPrecedente = CSng(largeur);
+    etat_.HauteurPrecedente = CInt(hauteur);
+    etat_.AjusterFenetre = true;
+    mesureSansCadre_ = !FenetreBureau::cadreConnu(this);
+}
+
+void FormHorloge::moveEvent(QMoveEvent *evenement)
+{
+    QWidget::moveEvent(evenement);
+    // WORKAROUND: the window manager frames the window some tens of milliseconds after its first
+    // show, and only then is its outer size known. A size recorded before that lacked the frame:
+    // it is recorded again, as the size event would have seen it, so the first refit does not
+    // count the frame as growth.
+    if (mesureSansCadre_ && FenetreBureau::cadreConnu(this)) {
+        mesureSansCadre_ = false;
+        etat_.LargeurPrecedente = CSng(Width(this));
+        etat_.HauteurPrecedente = CInt(Height(this));
+    }
+}
+
+void FormHorloge::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    if (!depuisPremierAffichage_.isValid())
+        depuisPremierAffichage_.start();
+}
+
+void FormHorloge::closeEvent(QCloseEvent *evenement)
+{
+    // While the settings panel is open the window takes no input, its close box included.
+    if (!isEnabled() && evenement->spontaneous() && !arrete_) {
+        evenement->ignore();
+        return;
+    }
+    arreter();
+    evenement->accept();
+}
+
+void FormHorloge::Form_Unload()
+{
+    arrete_ = true;
+    formulaires_.fermerAlarme();
+    capturerPosition();
+    FichierConfig::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+    Timer1->setInterval(0);
+    formulaires_.terminer();
+}

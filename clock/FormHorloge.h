@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+struct ModuleDeclar;
+class Formulaires;
+class Etiquette;
+class Minuterie;
+
+/// The clock window: the time in large digits, zoomed by dragging a corner.
+class FormHorloge : public QWidget
+{
+    Q_OBJECT
+public:
+    /// The zoom keeps the face between these sizes, in points: below the first the digits are
+    /// hard to read, beyond the second they outgrow a full-HD screen with the seconds shown.
+    static constexpr double TaillePoliceMin = 8;
+    static constexpr double TaillePoliceMax = 300;
+
+    FormHorloge(ModuleDeclar &etat, Formulaires &formulaires);
+
+    /// Start-up: the window's Load.
+    void Form_Load();
+    /// Reads the settings file into the record and applies the font size and the position.
+    void charger_cfg();
+    /// Shut-down, as closing the window does: captures the position, saves and ends the program.
+    void arreter();
+
+    /// The face's font size in points, as the face reports it.
+    double taillePolice() const;
+
+    Etiquette *Label1;
+    Minuterie *Timer1;
+    QByteArray SonAlarme;
+    quint8 PointsVisibles = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+    void moveEvent(QMoveEvent *evenement) override;
+    void closeEvent(QCloseEvent *evenement) override;
+
+private:
+    void Label1_Click();
+    void Timer1_Timer();
+    void Form_Resize();
+    void Form_Unload();
+
+    void setTaillePolice(double points);
+    void capturerPosition();
+    bool attendreLeCadre() const;
+
+    ModuleDeclar &etat_;
+    Formulaires &formulaires_;
+    QElapsedTimer depuisPremierAffichage_;
+    bool arrete_ = false;
+    bool mesureSansCadre_ = false;
+};

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Controles.h"
+
+#include <QMouseEvent>
+
+namespace {
+bool dedans(const QWidget *controle, const QMouseEvent *evenement)
+{
+    return controle->rect().contains(evenement->position().toPoint());
+}
+} // namespace
+
+Etiquette::Etiquette(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
+
+void Etiquette::mousePressEvent(QMouseEvent *evenement)
+{
+    appuye_ = evenement->button() == Qt::LeftButton;
+}
+
+void Etiquette::mouseReleaseEvent(QMouseEvent *evenement)
+{
+    const bool clic = appuye_ && evenement->button() == Qt::LeftButton && dedans(this, evenement);
+    appuye_ = false;
+    if (clic)
+        emit Click();
+}
+
+void Etiquette::mouseMoveEvent(QMouseEvent *) { emit MouseMove(); }
+
+Cadre::Cadre(QWidget *parent) : QFrame(parent)
+{
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void Cadre::mousePressEvent(QMouseEvent *evenement)
+{
+    appuye_ = evenement->button() == Qt::LeftButton;
+}
+
+void Cadre::mouseReleaseEvent(QMouseEvent *evenement)
+{
+    const bool clic = appuye_ && evenement->button() == Qt::LeftButton && dedans(this, evenement);
+    appuye_ = false;
+    if (clic)
+        emit Click();
+}
+
+void Cadre::mouseMoveEvent(QMouseEvent *) { emit MouseMove(); }
+
+CaseACocher::CaseACocher(const QString &texte, QWidget *parent) : QCheckBox(texte, parent)
+{
+    setTristate(false);
+    connect(this, &QCheckBox::toggled, this, &CaseACocher::Click);
+}
+
+void CaseACocher::setValue(int valeur) { setChecked(valeur == 1); }
+
+ZoneTexte::ZoneTexte(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &ZoneTexte::Change);
+}
+
+void ZoneTexte::setText(const QString &texte)
+{
+    // The box keeps at most maxLength() characters, as it would of a typed text.
+    if (texte.left(maxLength()) == text())
+        emit Change();
+    else
+        QLineEdit::setText(texte);
+}
+
+Defilement::Defilement(int minimum, int maximum, QWidget *parent)
+    : QScrollBar(Qt::Vertical, parent)
+{
+    // WORKAROUND: a scroll bar's up arrow always lowers its raw value, whatever its inverted
+    // flags say; a negated range makes it increase the value the spin shows.
+    setRange(-maximum, -minimum);
+    setSingleStep(1);
+    setPageStep(1);
+    QScrollBar::setValue(-minimum);
+    connect(this, &QScrollBar::valueChanged, this, &Defilement::Change);
+}
+
+bool Defilement::setValue(int valeur)
+{
+    if (-valeur < minimum() || -valeur > maximum())
+        return false;
+    QScrollBar::setValue(-valeur);
+    return true;
+}

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+/// Controls with the form toolkit's events. Assigning a value from code runs the control's
+/// action exactly as a user's change does, nested inside the assignment, and only when the value
+/// changes (a text box is the one exception: see ZoneTexte).
+
+/// A label or picture with Click and MouseMove. A click is a press and a release of the left
+/// button on the control.
+class Etiquette : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Etiquette(QWidget *parent = nullptr);
+
+signals:
+    void Click();
+    void MouseMove();
+
+protected:
+    void mousePressEvent(QMouseEvent *evenement) override;
+    void mouseReleaseEvent(QMouseEvent *evenement) override;
+    void mouseMoveEvent(QMouseEvent *evenement) override;
+
+private:
+    bool appuye_ = false;
+};
+
+/// A frame with Click and MouseMove, for areas that act as one link.
+class Cadre : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit Cadre(QWidget *parent = nullptr);
+
+signals:
+    void Click();
+    void MouseMove();
+
+protected:
+    void mousePressEvent(QMouseEvent *evenement) override;
+    void mouseReleaseEvent(QMouseEvent *evenement) override;
+    void mouseMoveEvent(QMouseEvent *evenement) override;
+
+private:
+    bool appuye_ = false;
+};
+
+/// A check box whose Value is 0 or 1. Click runs whenever the value changes, by the user or by
+/// code; never a partial state.
+class CaseACocher : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit CaseACocher(const QString &texte = QString(), QWidget *parent = nullptr);
+
+    int Value() const { return isChecked() ? 1 : 0; }
+    /// 1 ticks the box; any other value clears it.
+    void setValue(int valeur);
+
+signals:
+    void Click();
+};
+
+/// A text box. Change runs when its text changes, typed or assigned; assigning from code the text
+/// it already holds runs Change as well, so that whatever is assigned is always taken in.
+class ZoneTexte : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit ZoneTexte(QWidget *parent = nullptr);
+
+    QString Text() const { return text(); }
+    void setText(const QString &texte);
+
+signals:
+    void Change();
+};
+
+/// A vertical spin: its up arrow increases the value, and it stops at its ends.
+class Defilement : public QScrollBar
+{
+    Q_OBJECT
+public:
+    explicit Defilement(int minimum, int maximum, QWidget *parent = nullptr);
+
+    int Value() const { return -value(); }
+    /// A value outside the range is refused: the spin keeps its value and no action runs.
+    /// Returns whether the value was taken.
+    bool setValue(int valeur);
+
+signals:
+    void Change();
+};

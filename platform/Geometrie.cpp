@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Geometrie.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+constexpr double TwipsParPouce = 1440.0;
+
+double dpiX()
+{
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->logicalDotsPerInchX() : 96.0;
+}
+
+double dpiY()
+{
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->logicalDotsPerInchY() : 96.0;
+}
+
+int arrondi(double v) { return static_cast<int>(std::lround(v)); }
+} // namespace
+
+double twipsParPixelX() { return TwipsParPouce / dpiX(); }
+double twipsParPixelY() { return TwipsParPouce / dpiY(); }
+int pixelsX(double twips) { return arrondi(twips / twipsParPixelX()); }
+int pixelsY(double twips) { return arrondi(twips / twipsParPixelY()); }
+
+void placer(QWidget *controle, double x, double y, double w, double h)
+{
+    controle->setGeometry(pixelsX(x), pixelsY(y), pixelsX(w), pixelsY(h));
+}
+
+double Left(const QWidget *fenetre) { return fenetre->frameGeometry().x() * twipsParPixelX(); }
+double Top(const QWidget *fenetre) { return fenetre->frameGeometry().y() * twipsParPixelY(); }
+double Width(const QWidget *fenetre) { return fenetre->frameGeometry().width() * twipsParPixelX(); }
+double Height(const QWidget *fenetre) { return fenetre->frameGeometry().height() * twipsParPixelY(); }
+
+void setLeft(QWidget *fenetre, double twips) { fenetre->move(pixelsX(twips), fenetre->pos().y()); }
+void setTop(QWidget *fenetre, double twips) { fenetre->move(fenetre->pos().x(), pixelsY(twips)); }
+
+void setWidth(QWidget *fenetre, double twips)
+{
+    const int cadre = fenetre->frameGeometry().width() - fenetre->width();
+    fenetre->resize(qMax(1, pixelsX(twips) - cadre), fenetre->height());
+}
+
+void setHeight(QWidget *fenetre, double twips)
+{
+    const int cadre = fenetre->frameGeometry().height() - fenetre->height();
+    fenetre->resize(fenetre->width(), qMax(1, pixelsY(twips) - cadre));
+}
+
+void setTailleClient(QWidget *fenetre, double w, double h)
+{
+    fenetre->resize(pixelsX(w), pixelsY(h));
+}
+
+bool surUnEcran(double left, double top, double w, double h)
+{
+    const QRect fenetre(pixelsX(left), pixelsY(top), qMax(1, pixelsX(w)), qMax(1, pixelsY(h)));
+    for (const QScreen *ecran : QGuiApplication::screens()) {
+        if (ecran->geometry().intersects(fenetre))
+            return true;
+    }
+    return false;
+}

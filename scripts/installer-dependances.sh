@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the Debian packages that are missing. Usage: installer-dependances.sh run|test
+set -euo pipefail
+
+construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+    qt6-qpa-plugins libgl-dev libxcb1-dev fonts-liberation xdg-utils)
+essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
+    faketime libfaketime sox)
+
+paquets=("${construction[@]}")
+[ "${1:-run}" = test ] && paquets+=("${essais[@]}")
+
+manquants=()
+for p in "${paquets[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+echo "Paquets manquants : ${manquants[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+else
+    echo "Lancez en root : apt-get install -y ${manquants[*]}" >&2
+    exit 1
+fi

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "settings/FichierConfig.h"
+
+#include "settings/CodecConfig.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+bool ecrireVia(QSaveFile &fichier, const QByteArray &ligne)
+{
+    if (fichier.write(ligne) != ligne.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    return fichier.commit();
+}
+} // namespace
+
+bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
+{
+    const QByteArray ligne = CodecConfig::ecrire(rec, couleur);
+
+    QSaveFile fichier(QString::fromLatin1(Nom));
+    if (fichier.open(QIODevice::WriteOnly))
+        return ecrireVia(fichier, ligne); // a failed write leaves the old file untouched
+
+    // Only where the folder refuses the temporary file is the file rewritten in place.
+    QSaveFile surPlace(QString::fromLatin1(Nom));
+    surPlace.setDirectWriteFallback(true);
+    return surPlace.open(QIODevice::WriteOnly) && ecrireVia(surPlace, ligne);
+}
+
+FichierConfig::Lecture FichierConfig::lire(ConfigHorloge &rec)
+{
+    QFile fichier(QString::fromLatin1(Nom));
+    if (!fichier.open(QIODevice::ReadOnly))
+        return Lecture::Absent;
+    const QByteArray data = fichier.read(TailleMaximale + 1);
+    const bool coupe = data.size() > TailleMaximale;
+    const bool ok = CodecConfig::lire(QByteArrayView(data).first(qMin<qint64>(data.size(), TailleMaximale)),
+                                      rec, coupe);
+    return ok ? Lecture::Complete : Lecture::Echec;
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/HeureDuJour.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// A test's sandbox: an empty temporary working folder (where "config.cfg" lives) and a pinned
+/// time of day; both are put back when the sandbox goes.
+class Bac
+{
+public:
+    Bac() : ancien_(QDir::currentPath())
+    {
+        QVERIFY(dossier_.isValid());
+        QDir::setCurrent(dossier_.path());
+        HeureDuJour::fixer(QTime(7, 5, 42));
+    }
+    ~Bac()
+    {
+        QDir::setCurrent(ancien_);
+        HeureDuJour::fixer(std::nullopt);
+    }
+
+    static void ecrireConfig(const QByteArray &contenu)
+    {
+        QFile f(QStringLiteral("config.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+    }
+
+    static QByteArray lireConfig()
+    {
+        QFile f(QStringLiteral("config.cfg"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString ancien_;
+    QTemporaryDir dossier_;
+};

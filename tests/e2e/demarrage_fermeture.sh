@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The clock opens as a tool window in an empty folder; closing it through the window manager
+# ends the program with status 0 and leaves one record with the position it was captured at.
+source "$(dirname "$0")/lib.sh"
+demarrer_x
+lancer_horloge
+
+id=$(attendre_fenetre '^Horloge Orvo')
+attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
+
+etat=$(xprop -id "$id" _NET_WM_STATE)
+grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"
+actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || echec "pas de bouton de fermeture: $actions"
+grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || echec "la fenêtre n'est pas redimensionnable: $actions"
+if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
+
+# Move the window, let a tick capture the place, then close it through the window manager.
+xdotool windowmove "$id" 200 150
+sleep 1.2
+read -r x y < <(origine_cadre "$id")
+wmctrl -i -c "$id"
+attendre_fin "$HORLOGE_PID" 10
+[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
+
+record=$(cat "$TRAVAIL/config.cfg")
+[ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "plus d'un record: $record"
+printf '%s' "$record" | grep -q $'\r$' || echec "le record ne finit pas par CR LF"
+IFS=, read -r couleur taille gauche haut reste <<<"${record%$'\r'}"
+[ "$taille" -eq 48 ] || echec "taille de police $taille au lieu de 48"
+[ "$gauche" = "$((x * 15))" ] || echec "bord gauche $gauche au lieu de $((x * 15))"
+[ "$haut" = "$((y * 15))" ] || echec "bord haut $haut au lieu de $((y * 15))"
+echo "ok: $record"

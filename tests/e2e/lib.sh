@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Shared steps of the end-to-end tests: a private X server with openbox, an empty working folder,
+# and clean-up of every process the test started (by PID).
+set -euo pipefail
+
+HORLOGE="$1"
+TRAVAIL="$(mktemp -d)"   # the clock's working folder, empty at start
+PRIVE="$(mktemp -d)"     # the test's own files
+PIDS=()
+
+nettoyer() {
+    local pid
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$TRAVAIL" "$PRIVE"
+}
+trap nettoyer EXIT
+
+echec() { echo "ECHEC: $*" >&2; exit 1; }
+
+# attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds.
+attendre() {
+    local limite=$(( $(date +%s%N) + $1 * 1000000000 )); shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$limite" ] || return 1
+        sleep 0.05
+    done
+}
+
+demarrer_x() {
+    # -displayfd picks a free display, so tests can run side by side.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
+    PIDS+=($!)
+    attendre 10 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
+    local numero
+    numero=$(tr -dc 0-9 <"$PRIVE/display")
+    export DISPLAY=":$numero"
+    openbox --sm-disable >/dev/null 2>&1 &
+    PIDS+=($!)
+    attendre 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || echec "openbox n'a pas démarré"
+}
+
+# lancer_horloge [ENV=VAL...]: starts the clock in the working folder; sets HORLOGE_PID.
+lancer_horloge() {
+    (cd "$TRAVAIL" && exec env "$@" "$HORLOGE" >"$PRIVE/sortie.log" 2>&1) &
+    HORLOGE_PID=$!
+    PIDS+=("$HORLOGE_PID")
+}
+
+# fenetre REGEX: prints the id of the visible window whose title matches.
+fenetre() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+attendre_fenetre() {
+    attendre "${2:-10}" sh -c "xdotool search --onlyvisible --name '$1' | grep -q ." \
+        || echec "pas de fenêtre « $1 »"
+    fenetre "$1"
+}
+
+# attendre_fin PID SECONDES: waits for the process to end; sets STATUT to its exit status.
+attendre_fin() {
+    local limite=$(( $(date +%s) + $2 ))
+    while kill -0 "$1" 2>/dev/null; do
+        [ "$(date +%s)" -lt "$limite" ] || echec "le processus $1 ne s'est pas terminé"
+        sleep 0.05
+    done
+    STATUT=0
+    wait "$1" || STATUT=$?
+}
+
+# Outer frame origin of a window, in pixels: "X Y" (the client's place less the frame's extents).
+origine_cadre() {
+    local x y gauche haut
+    x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r gauche _ haut _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((x - gauche)) $((y - haut))"
+}
