@@ -28,6 +28,11 @@ void Formulaires::montrerOption()
     // The settings panel is not part of the program yet.
 }
 
+void Formulaires::decocherAlarme1()
+{
+    // The settings panel is not part of the program yet.
+}
+
 void Formulaires::verifierAlarme()
 {
     // The alarm notice is not part of the program yet.

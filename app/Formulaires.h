@@ -27,6 +27,9 @@ public:
     void EtatAlarme1();
     /// Shows the settings panel (a click on the face).
     void montrerOption();
+    /// Clears the settings panel's alarm box (the notice's OK), loading the panel hidden first
+    /// when it is not loaded.
+    void decocherAlarme1();
     /// The alarm check, first step of every tick.
     void verifierAlarme();
     /// Closes the alarm notice if it is loaded.
