@@ -61,6 +61,17 @@ void setTailleClient(QWidget *fenetre, double w, double h)
     fenetre->resize(pixelsX(w), pixelsY(h));
 }
 
+void centrerSurEcran(QWidget *fenetre)
+{
+    const QScreen *ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QRect zone = ecran->geometry();
+    const QSize cadre = fenetre->frameGeometry().size();
+    fenetre->move(zone.x() + (zone.width() - cadre.width()) / 2,
+                  zone.y() + (zone.height() - cadre.height()) / 2);
+}
+
 bool surUnEcran(double left, double top, double w, double h)
 {
     const QRect fenetre(pixelsX(left), pixelsY(top), qMax(1, pixelsX(w)), qMax(1, pixelsY(h)));
