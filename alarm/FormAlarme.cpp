@@ -66,21 +66,8 @@ void FormAlarme::Command1_Click()
 void FormAlarme::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
-    if (evenement->spontaneous())
-        return;
-    centrerSurEcran(this);
-    centrerAvecLeCadre_ = !FenetreBureau::cadreConnu(this);
-}
-
-void FormAlarme::moveEvent(QMoveEvent *evenement)
-{
-    QWidget::moveEvent(evenement);
-    // WORKAROUND: the window manager adds its frame some tens of milliseconds after the show, and
-    // only then is the outer size known; the notice is centred again once, with its frame.
-    if (centrerAvecLeCadre_ && FenetreBureau::cadreConnu(this)) {
-        centrerAvecLeCadre_ = false;
+    if (!evenement->spontaneous())
         centrerSurEcran(this);
-    }
 }
 
 void FormAlarme::closeEvent(QCloseEvent *evenement)

@@ -22,12 +22,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *evenement) override;
-    void moveEvent(QMoveEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
 
 private:
     void Command1_Click();
 
     Formulaires &formulaires_;
-    bool centrerAvecLeCadre_ = false;
 };
