@@ -58,7 +58,6 @@ void Formulaires::montrerOption()
 {
     FormOption &panneau = option();
     panneau.show();
-    panneau.raise();
     panneau.activateWindow();
 }
 

@@ -177,6 +177,8 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     // which the panel's will match, once the window manager has framed the clock.
     const QMargins cadre = cadreDe(&formulaires_.horloge());
     move(pixelsX(GaucheClient) - cadre.left(), pixelsY(HautClient) - cadre.top());
+    if (cadre.isNull())
+        gaucheAuCadre_ = pixelsX(GaucheClient);
     FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner);
 
     SSTab1 = new Onglets(this);
@@ -354,28 +356,44 @@ double FormOption::hautPlace(double hauteurPanneau, double hauteurHorloge, doubl
 void FormOption::placer()
 {
     const FormHorloge &horloge = formulaires_.horloge();
+    const bool encadre = frameGeometry() != geometry();
     double hauteur = Height(this);
-    if (!FenetreBureau::cadreConnu(this)) {
-        // Not framed yet: its frame will match the clock's.
+    if (!encadre) {
+        // Not framed yet: its frame will be the clock's, when the clock has one.
         const QMargins cadre = cadreDe(&horloge);
         hauteur += (cadre.top() + cadre.bottom()) * twipsParPixelY();
     }
     const double haut = hautPlace(hauteur, Height(&horloge), Top(&horloge));
     setTop(this, haut);
-    if (haut < Top(&horloge) && !FenetreBureau::cadreConnu(&horloge))
+    if (!encadre && haut < Top(&horloge))
         basAuCadre_ = pixelsY(haut + hauteur);
+}
+
+void FormOption::ajusterAuCadre()
+{
+    // WORKAROUND: placed before the clock had a frame to go by (at start-up), the panel's frame
+    // was a guess; once the window is framed it is moved so that its client area stands at the
+    // design's left edge and its bottom edge on the clock's top edge, as the placement meant.
+    if ((!basAuCadre_ && !gaucheAuCadre_) || frameGeometry() == geometry())
+        return;
+    const QMargins cadre = cadreDe(this);
+    const int gauche = gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : pos().x();
+    const int haut = basAuCadre_ ? *basAuCadre_ - frameGeometry().height() : pos().y();
+    basAuCadre_.reset();
+    gaucheAuCadre_.reset();
+    move(gauche, haut);
 }
 
 void FormOption::moveEvent(QMoveEvent *evenement)
 {
     QWidget::moveEvent(evenement);
-    // WORKAROUND: placed above a clock that the window manager had not framed yet (at start-up),
-    // the panel's frame height was not known; once it is, the panel is raised by it so that its
-    // bottom edge still stands on the clock's top edge.
-    if (basAuCadre_ && FenetreBureau::cadreConnu(this) && frameGeometry() != geometry()) {
-        const int bas = *std::exchange(basAuCadre_, std::nullopt);
-        move(pos().x(), bas - frameGeometry().height());
-    }
+    ajusterAuCadre();
+}
+
+void FormOption::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    ajusterAuCadre();
 }
 
 void FormOption::Sauve(const ConfigHorloge &rec, qint16 couleur)

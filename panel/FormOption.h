@@ -82,6 +82,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *evenement) override;
     void moveEvent(QMoveEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
 
 private:
     void construireAlarme(QWidget *onglet);
@@ -89,6 +90,7 @@ private:
     void construireAPropos(QWidget *onglet);
     void Sauve();
     void placer();
+    void ajusterAuCadre();
 
     void SSTab1_MouseMove();
     void CheckAlarme1_Click();
@@ -106,5 +108,7 @@ private:
 
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
-    std::optional<int> basAuCadre_; // pixels: the bottom edge the placement meant
+    // Pixels: where the design and the placement meant the panel, until it is framed.
+    std::optional<int> basAuCadre_;
+    std::optional<int> gaucheAuCadre_;
 };
