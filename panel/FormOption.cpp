@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -135,6 +136,20 @@ private:
     QPixmap pixmap_;
 };
 
+// The colour options are smaller than the style's usual option buttons: a smaller indicator
+// shows whole in them.
+class StyleOption : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric mesure, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (mesure == PM_ExclusiveIndicatorWidth || mesure == PM_ExclusiveIndicatorHeight)
+            return 11;
+        return QProxyStyle::pixelMetric(mesure, option, widget);
+    }
+};
+
 struct ControlesAlarme
 {
     CaseACocher *caseACocher;
@@ -247,8 +262,11 @@ void FormOption::construireOptions(QWidget *onglet)
     ::placer(frame1, 240, 480, 1455, 1815);
     Option1 = new QButtonGroup(this);
     Option1->setExclusive(true);
+    auto *style = new StyleOption;
+    style->setParent(frame1);
     for (int i = 0; i < int(Schemas.size()); ++i) {
         auto *bouton = new QRadioButton(frame1);
+        bouton->setStyle(style);
         ::placer(bouton, 960, 360 + 360 * i, 255, 195);
         Option1->addButton(bouton, i);
     }
