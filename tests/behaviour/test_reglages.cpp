@@ -121,19 +121,17 @@ void TestReglages::chargement_data()
     // Boxes assigned "00" take it in all the same, so 00:00 is derived: two saves each.
     QTest::newRow("first run without a file")
         << QByteArray() << QStringList(6, repos) << QByteArray("0,0,,0,0,\"00\",\"00\",0,0,0\r\n")
-        << "00:00"
-        << "00";
+        << QString("00:00") << QString("00");
     // Box, hour, minute, then the spins writing the texts the boxes already hold, the blinking
     // box, the colour, and the clock's own EtatAlarme1.
     QTest::newRow("worked example")
         << Exemple
         << (QStringList{"Alarme ", "Alarme 07:00", "Alarme 07:00"} + QStringList(9, alarme))
-        << Exemple << "07:30"
-        << "07";
+        << Exemple << QString("07:30") << QString("07");
     QTest::newRow("one-digit stored hour")
         << QByteArray("0,48,1200,600,0,\"7\",\"30\",0,0,0\r\n") << QStringList(10, repos)
-        << QByteArray("0,48,1200,600,0,\"07\",\"30\",0,0,0\r\n") << "07:30"
-        << "07";
+        << QByteArray("0,48,1200,600,0,\"07\",\"30\",0,0,0\r\n") << QString("07:30")
+        << QString("07");
 }
 
 void TestReglages::chargement()
@@ -439,22 +437,18 @@ void TestReglages::sauvegardesParAction_data()
     QTest::addColumn<int>("sauvegardes");
     QTest::addColumn<QString>("heure");
     QTest::addColumn<QString>("minute");
-    QTest::newRow("ticking the alarm box") << int(Geste::Cocher) << 1 << "22"
-                                           << "01";
-    QTest::newRow("clearing the alarm box") << int(Geste::Decocher) << 1 << "22"
-                                            << "01";
-    QTest::newRow("typing one character") << int(Geste::TaperHeure) << 2 << "2"
-                                          << "01";
-    QTest::newRow("deleting one character") << int(Geste::EffacerMinute) << 2 << "22"
-                                            << "0";
-    QTest::newRow("hour spin one step up") << int(Geste::HeureHaut) << 2 << "23"
-                                           << "01";
-    QTest::newRow("minute spin one step down") << int(Geste::MinuteBas) << 2 << "22"
-                                               << "00";
-    QTest::newRow("hour spin up at its top end") << int(Geste::HeureAuBout) << 0 << "23"
-                                                 << "01";
-    QTest::newRow("minute spin down at its bottom end") << int(Geste::MinuteAuBout) << 0 << "22"
-                                                        << "00";
+    const auto ligne = [](const char *nom, Geste geste, int sauvegardes, const char *heure,
+                          const char *minute) {
+        QTest::newRow(nom) << int(geste) << sauvegardes << QString(heure) << QString(minute);
+    };
+    ligne("ticking the alarm box", Geste::Cocher, 1, "22", "01");
+    ligne("clearing the alarm box", Geste::Decocher, 1, "22", "01");
+    ligne("typing one character", Geste::TaperHeure, 2, "2", "01");
+    ligne("deleting one character", Geste::EffacerMinute, 2, "22", "0");
+    ligne("hour spin one step up", Geste::HeureHaut, 2, "23", "01");
+    ligne("minute spin one step down", Geste::MinuteBas, 2, "22", "00");
+    ligne("hour spin up at its top end", Geste::HeureAuBout, 0, "23", "01");
+    ligne("minute spin down at its bottom end", Geste::MinuteAuBout, 0, "22", "00");
 }
 
 void TestReglages::sauvegardesParAction()
@@ -519,36 +513,17 @@ void TestReglages::momentDerive_data()
     QTest::addColumn<QString>("champHeure");
     QTest::addColumn<QString>("champMinute");
     QTest::addColumn<QString>("moment");
-    QTest::newRow("one digit typed for the hour") << "7"
-                                                  << "30"
-                                                  << "07"
-                                                  << "30"
-                                                  << "07:30";
-    QTest::newRow("hour emptied") << ""
-                                  << "30"
-                                  << ""
-                                  << "30"
-                                  << "00:30";
-    QTest::newRow("minute emptied") << "07"
-                                    << ""
-                                    << "07"
-                                    << ""
-                                    << "00:07";
-    QTest::newRow("both emptied") << ""
-                                  << ""
-                                  << ""
-                                  << ""
-                                  << "";
-    QTest::newRow("letters in the hour") << "ab"
-                                         << "30"
-                                         << "ab"
-                                         << "30"
-                                         << "ab30";
-    QTest::newRow("hour beyond the day") << "99"
-                                         << "30"
-                                         << "99"
-                                         << "30"
-                                         << "99:30";
+    const auto ligne = [](const char *nom, const char *heure, const char *minute,
+                          const char *champHeure, const char *champMinute, const char *moment) {
+        QTest::newRow(nom) << QString(heure) << QString(minute) << QString(champHeure)
+                           << QString(champMinute) << QString(moment);
+    };
+    ligne("one digit typed for the hour", "7", "30", "07", "30", "07:30");
+    ligne("hour emptied", "", "30", "", "30", "00:30");
+    ligne("minute emptied", "07", "", "07", "", "00:07");
+    ligne("both emptied", "", "", "", "", "");
+    ligne("letters in the hour", "ab", "30", "ab", "30", "ab30");
+    ligne("hour beyond the day", "99", "30", "99", "30", "99:30");
 }
 
 void TestReglages::momentDerive()

@@ -23,48 +23,24 @@ void TestFormatsAlarme::formats_data()
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("deuxChiffres");
     QTest::addColumn<QString>("heureMinute");
-    QTest::newRow("one digit") << "7"
-                               << "07"
-                               << "00:07";
-    QTest::newRow("two digits with a zero") << "07"
-                                            << "07"
-                                            << "00:07";
-    QTest::newRow("two digits") << "30"
-                                << "30"
-                                << "00:30";
-    QTest::newRow("four digits") << "0730"
-                                 << "730"
-                                 << "07:30";
-    QTest::newRow("three digits") << "730"
-                                  << "730"
-                                  << "07:30";
-    QTest::newRow("all zeros") << "0000"
-                               << "00"
-                               << "00:00";
-    QTest::newRow("a single zero") << "0"
-                                   << "00"
-                                   << "00:00";
-    QTest::newRow("empty") << ""
-                           << ""
-                           << "";
-    QTest::newRow("digit and letter") << "7a"
-                                      << "7a"
-                                      << "7a";
-    QTest::newRow("letter inside digits") << "7a30"
-                                          << "7a30"
-                                          << "7a30";
-    QTest::newRow("sign") << "-7"
-                          << "-7"
-                          << "-7";
-    QTest::newRow("space") << " 7"
-                           << " 7"
-                           << " 7";
-    QTest::newRow("hour of five digits") << "12345"
-                                         << "12345"
-                                         << "123:45";
-    QTest::newRow("beyond any integer") << "123456789012345678901"
-                                        << "123456789012345678901"
-                                        << "1234567890123456789:01";
+    const auto ligne = [](const char *nom, const char *texte, const char *deux, const char *hm) {
+        QTest::newRow(nom) << QString(texte) << QString(deux) << QString(hm);
+    };
+    ligne("one digit", "7", "07", "00:07");
+    ligne("two digits with a zero", "07", "07", "00:07");
+    ligne("two digits", "30", "30", "00:30");
+    ligne("four digits", "0730", "730", "07:30");
+    ligne("three digits", "730", "730", "07:30");
+    ligne("all zeros", "0000", "00", "00:00");
+    ligne("a single zero", "0", "00", "00:00");
+    ligne("empty", "", "", "");
+    ligne("digit and letter", "7a", "7a", "7a");
+    ligne("letter inside digits", "7a30", "7a30", "7a30");
+    ligne("sign", "-7", "-7", "-7");
+    ligne("space", " 7", " 7", " 7");
+    ligne("hour of five digits", "12345", "12345", "123:45");
+    ligne("beyond any integer", "123456789012345678901", "123456789012345678901",
+          "1234567890123456789:01");
     QTest::newRow("digits of another script")
         << QStringLiteral("\u0667") << QStringLiteral("\u0667") << QStringLiteral("\u0667");
 }
