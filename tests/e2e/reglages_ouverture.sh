@@ -29,16 +29,11 @@ xdotool mousemove $((x0 + 200)) $((y0 - 150)) mouseup 1
 sleep 0.3
 [ "$(origine_cadre "$horloge")" = "$x0 $y0" ] || echec "l'horloge désactivée a été déplacée"
 
-# The panel: no taskbar entry, no minimise or maximise, placed with its bottom on the clock's top.
+# The panel: no taskbar entry, no minimise or maximise.
 etat_contient "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR || echec "les réglages sont dans la barre des tâches"
 if actions "$PANNEAU" | grep -q -E 'MINIMIZE|MAXIMIZE'; then
     echec "les réglages offrent réduction ou agrandissement: $(actions "$PANNEAU")"
 fi
-read -r _ yp < <(origine_cadre "$PANNEAU")
-hauteur=$(xwininfo -id "$PANNEAU" | sed -n 's/.*Height: *//p')
-read -r _ _ haut bas < <(xprop -id "$PANNEAU" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-[ $((yp + haut + hauteur + bas)) -eq "$y0" ] \
-    || echec "bas des réglages à $((yp + haut + hauteur + bas)), haut de l'horloge à $y0"
 wmctrl -i -c "$PANNEAU"
 sleep 0.5
 [ -n "$(fenetre '^Reglages$')" ] || echec "les réglages se sont fermés sans OK"
@@ -49,6 +44,19 @@ attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q .
 attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
     || echec "l'horloge n'est pas réactivée: $(actions "$horloge")"
 [ "$(xdotool getactivewindow)" = "$horloge" ] || echec "l'horloge n'a pas le focus après OK"
+
+# The next opening loads the panel again, against the clock as it now stands: the panel's bottom
+# edge on the clock's top edge.
+read -r _ y0 < <(origine_cadre "$horloge")
+ouvrir_reglages "$horloge"
+read -r _ yp < <(origine_cadre "$PANNEAU")
+hauteur=$(xwininfo -id "$PANNEAU" | sed -n 's/.*Height: *//p')
+read -r _ _ haut bas < <(xprop -id "$PANNEAU" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+[ $((yp + haut + hauteur + bas)) -eq "$y0" ] \
+    || echec "bas des réglages à $((yp + haut + hauteur + bas)), haut de l'horloge à $y0"
+cliquer_twips "$PANNEAU" 1600 3900
+attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
+    || echec "l'horloge n'est pas réactivée: $(actions "$horloge")"
 
 # Enabled again, it closes as always.
 wmctrl -i -c "$horloge"
