@@ -197,14 +197,14 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner);
 
     SSTab1 = new Onglets(this);
-    ::placer(SSTab1, 0, 0, 3255, 3615);
+    placer(SSTab1, 0, 0, 3255, 3615);
     construireAlarme(SSTab1->ajouterOnglet(QStringLiteral("Alarme")));
     construireOptions(SSTab1->ajouterOnglet(QStringLiteral("Options")));
     construireAPropos(SSTab1->ajouterOnglet(QStringLiteral("A propos...")));
     SSTab1->setCurrentIndex(0);
 
     CommandOK = new QPushButton(QStringLiteral("OK"), this);
-    ::placer(CommandOK, 0, 3720, 3255, 375);
+    placer(CommandOK, 0, 3720, 3255, 375);
 
     connect(SSTab1, &Onglets::MouseMove, this, &FormOption::SSTab1_MouseMove);
     connect(CheckAlarme1, &CaseACocher::Click, this, &FormOption::CheckAlarme1_Click);
@@ -237,7 +237,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 void FormOption::construireAlarme(QWidget *onglet)
 {
     FrameAlarme1 = new QGroupBox(QStringLiteral("Alarme 1"), onglet);
-    ::placer(FrameAlarme1, 360, 600, 2535, 735);
+    placer(FrameAlarme1, 360, 600, 2535, 735);
     const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1);
     CheckAlarme1 = alarme1.caseACocher;
     TexteHeure = alarme1.heure;
@@ -247,11 +247,11 @@ void FormOption::construireAlarme(QWidget *onglet)
 
     // Alarms 2 and 3 are placeholders: shown, never usable.
     Frame2 = new QGroupBox(QStringLiteral("Alarme 2"), onglet);
-    ::placer(Frame2, 360, 1440, 2535, 735);
+    placer(Frame2, 360, 1440, 2535, 735);
     cadreAlarme(Frame2);
     Frame2->setEnabled(false);
     Frame3 = new QGroupBox(QStringLiteral("Alarme 3"), onglet);
-    ::placer(Frame3, 360, 2280, 2535, 735);
+    placer(Frame3, 360, 2280, 2535, 735);
     cadreAlarme(Frame3);
     Frame3->setEnabled(false);
 }
@@ -259,7 +259,7 @@ void FormOption::construireAlarme(QWidget *onglet)
 void FormOption::construireOptions(QWidget *onglet)
 {
     frame1 = new QGroupBox(QStringLiteral("Couleurs"), onglet);
-    ::placer(frame1, 240, 480, 1455, 1815);
+    placer(frame1, 240, 480, 1455, 1815);
     Option1 = new QButtonGroup(this);
     Option1->setExclusive(true);
     auto *style = new StyleOption;
@@ -267,7 +267,7 @@ void FormOption::construireOptions(QWidget *onglet)
     for (int i = 0; i < int(Schemas.size()); ++i) {
         auto *bouton = new QRadioButton(frame1);
         bouton->setStyle(style);
-        ::placer(bouton, 960, 360 + 360 * i, 255, 195);
+        placer(bouton, 960, 360 + 360 * i, 255, 195);
         Option1->addButton(bouton, i);
     }
     // Swatch index, colour, row and column, as the colour options show them: the scheme's digits
@@ -291,58 +291,58 @@ void FormOption::construireOptions(QWidget *onglet)
     }};
     for (const Forme &f : Formes) {
         Shape1[f.index] = new Pastille(f.couleur, frame1);
-        ::placer(Shape1[f.index], f.gauche, 360 + 360 * f.rangee + 30, 135, 135);
+        placer(Shape1[f.index], f.gauche, 360 + 360 * f.rangee + 30, 135, 135);
     }
 
     CheckSec = new CaseACocher(QStringLiteral("Afficher Secondes"), onglet);
-    ::placer(CheckSec, 360, 2400, 1695, 375);
+    placer(CheckSec, 360, 2400, 1695, 375);
     CheckPoint = new CaseACocher(QStringLiteral("Points clignotants"), onglet);
-    ::placer(CheckPoint, 360, 2760, 1575, 375);
+    placer(CheckPoint, 360, 2760, 1575, 375);
     CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
-    ::placer(CheckDessus, 360, 3120, 1695, 375);
+    placer(CheckDessus, 360, 3120, 1695, 375);
 }
 
 void FormOption::construireAPropos(QWidget *onglet)
 {
     Image3 = new Image(QPixmap(QStringLiteral(":/horloge.png")), onglet);
-    ::placer(Image3, 480, 480, 480, 480);
+    placer(Image3, 480, 480, 480, 480);
     Label3 = new Etiquette(onglet);
     Label3->setText(QStringLiteral("Horloge 1.01"));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label3->setFont(arial1425());
-    ::placer(Label3, 1080, 480, 1695, 375);
+    placer(Label3, 1080, 480, 1695, 375);
     Label4 = new Etiquette(onglet);
     Label4->setText(QStringLiteral("6/2008"));
     QPalette gris = Label4->palette();
     gris.setColor(QPalette::WindowText, gris.color(QPalette::Dark)); // the button-shadow grey
     Label4->setPalette(gris);
-    ::placer(Label4, 1440, 840, 615, 255);
+    placer(Label4, 1440, 840, 615, 255);
 
     const QCursor pointeurLien(QPixmap(QStringLiteral(":/lien.png")), 5, 0);
 
     FrameSite = new Cadre(onglet);
-    ::placer(FrameSite, 480, 1200, 2295, 855);
+    placer(FrameSite, 480, 1200, 2295, 855);
     FrameSite->setCursor(pointeurLien);
     ImageSite = new Image(QPixmap(QStringLiteral(":/banniere.png")), FrameSite);
-    ::placer(ImageSite, 0, 0, 2250, 525);
+    placer(ImageSite, 0, 0, 2250, 525);
     ImageSite->setEnabled(false);
     LabelSite = new Etiquette(FrameSite);
     LabelSite->setText(QStringLiteral(ORVO_TEXTE_SITE));
     setCouleur(LabelSite, QPalette::WindowText, VertFonce);
-    ::placer(LabelSite, 120, 600, 2175, 255);
+    placer(LabelSite, 120, 600, 2175, 255);
 
     frameMail = new Cadre(onglet);
-    ::placer(frameMail, 240, 2400, 2895, 375);
+    placer(frameMail, 240, 2400, 2895, 375);
     frameMail->setCursor(pointeurLien);
     QIcon enveloppe;
     enveloppe.addFile(QStringLiteral(":/enveloppe32.png"), QSize(32, 32));
     enveloppe.addFile(QStringLiteral(":/enveloppe16.png"), QSize(16, 16));
     ImageMail = new Image(enveloppe.pixmap(QSize(32, 32)), frameMail);
-    ::placer(ImageMail, 0, 0, 480, 480);
+    placer(ImageMail, 0, 0, 480, 480);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));
     setCouleur(LabelMail, QPalette::WindowText, VertFonce);
-    ::placer(LabelMail, 600, 120, 2175, 255);
+    placer(LabelMail, 600, 120, 2175, 255);
 }
 
 void FormOption::Form_Load()
@@ -358,7 +358,7 @@ void FormOption::Form_Load()
         VScrollMinute->setValue(*minute);
     CheckPoint->setValue(etat_.Config.ClignotePoints);
     CheckDessus->setValue(etat_.Config.DessusActif);
-    placer();
+    placerContreHorloge();
     // A stored scheme that does not exist selects the first one.
     const int couleur = etat_.Config.CouleurChoisie;
     Option1->button(couleur >= 0 && couleur < int(Schemas.size()) ? couleur : 0)->setChecked(true);
@@ -371,7 +371,7 @@ double FormOption::hautPlace(double hauteurPanneau, double hauteurHorloge, doubl
     return hautHorloge + hauteurHorloge;
 }
 
-void FormOption::placer()
+void FormOption::placerContreHorloge()
 {
     const FormHorloge &horloge = formulaires_.horloge();
     const bool encadre = frameGeometry() != geometry();

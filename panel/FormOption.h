@@ -89,7 +89,7 @@ private:
     void construireOptions(QWidget *onglet);
     void construireAPropos(QWidget *onglet);
     void Sauve();
-    void placer();
+    void placerContreHorloge();
     void ajusterAuCadre();
 
     void SSTab1_MouseMove();

@@ -93,7 +93,6 @@ void Onglets::aligner()
 {
     // The pages take whatever place the row of tabs leaves; each surface is moved back so that
     // its origin is the tab control's.
-    tabBar()->updateGeometry();
     for (QWidget *surface : surfaces_) {
         QWidget *page = surface->parentWidget();
         surface->setGeometry(QRect(-page->mapTo(this, QPoint(0, 0)), size()));
