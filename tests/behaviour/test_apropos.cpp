@@ -75,6 +75,7 @@ private slots:
     void clic_data();
     void clic();
     void rechargementSansSoulignement();
+    void pointeurDesLiens();
 };
 
 void TestAPropos::survol_data()
@@ -166,6 +167,18 @@ void TestAPropos::rechargementSansSoulignement()
     QVERIFY(!a.panneau().LabelMail->font().underline());
     QCOMPARE(a.panneau().LabelMail->text(), QStringLiteral(ORVO_TEXTE_MAIL));
     QCOMPARE(a.panneau().LabelSite->text(), QStringLiteral(ORVO_TEXTE_SITE));
+}
+
+void TestAPropos::pointeurDesLiens()
+{
+    APropos a;
+    for (const QWidget *zone : {static_cast<QWidget *>(a.panneau().frameMail),
+                                static_cast<QWidget *>(a.panneau().LabelSite)}) {
+        const QCursor pointeur = zone->cursor();
+        QCOMPARE(pointeur.shape(), Qt::BitmapCursor);
+        QCOMPARE(pointeur.pixmap().size(), QSize(32, 32));
+        QCOMPARE(pointeur.hotSpot(), QPoint(5, 0)); // the fingertip
+    }
 }
 
 QTEST_MAIN(TestAPropos)

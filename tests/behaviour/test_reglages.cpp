@@ -86,6 +86,7 @@ private slots:
     void ouvertureEtOK();
     void decocherAlarme1_data();
     void decocherAlarme1();
+    void alarmes2Et3Inertes();
 
     void couleurs_data();
     void couleurs();
@@ -280,6 +281,24 @@ void TestReglages::decocherAlarme1()
     QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Horloge Orvo"));
     QCOMPARE(p.etat.MomentAlarme1, QStringLiteral("07:30"));
     QCOMPARE(champ(8), QByteArray("0"));
+}
+
+void TestReglages::alarmes2Et3Inertes()
+{
+    Programme p;
+    FormOption &panneau = p.ouvrir();
+    p.journal.vider();
+    for (QGroupBox *cadre : {panneau.Frame2, panneau.Frame3}) {
+        QVERIFY(!cadre->isEnabled());
+        for (QWidget *controle : cadre->findChildren<QWidget *>()) {
+            QVERIFY(!controle->isEnabled());
+            QTest::mouseClick(controle, Qt::LeftButton);
+        }
+        QCOMPARE(cadre->findChildren<ZoneTexte *>().size(), 2);
+        for (const ZoneTexte *texte : cadre->findChildren<ZoneTexte *>())
+            QCOMPARE(texte->Text(), QStringLiteral("00"));
+    }
+    QCOMPARE(p.journal.nombre(), 0);
 }
 
 void TestReglages::couleurs_data()
