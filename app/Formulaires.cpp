@@ -5,14 +5,21 @@
 #include "alarm/VerificationAlarme.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
+#include "panel/FormOption.h"
+#include "platform/Controles.h"
 #include "platform/HeureDuJour.h"
 #include "platform/Son.h"
 
 #include <QCoreApplication>
 
+#include <utility>
+
 Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat) {}
 
-Formulaires::~Formulaires() = default;
+Formulaires::~Formulaires()
+{
+    delete option_;
+}
 
 void Formulaires::demarrer()
 {
@@ -21,21 +28,47 @@ void Formulaires::demarrer()
     horloge_->show();
 }
 
-FormHorloge &Formulaires::horloge() { return *horloge_; }
+FormHorloge &Formulaires::horloge()
+{
+    return *horloge_;
+}
+
+FormOption &Formulaires::option()
+{
+    if (!option_) {
+        // Known as loaded before its load sequence runs, so nothing the sequence calls loads a
+        // second one.
+        option_ = new FormOption(etat_, *this);
+        option_->Form_Load();
+    }
+    return *option_;
+}
+
+void Formulaires::dechargerOption()
+{
+    if (!option_)
+        return;
+    FormOption *ancien = std::exchange(option_, nullptr);
+    ancien->hide();
+    // OK unloads the panel from inside its own click.
+    ancien->deleteLater();
+}
 
 void Formulaires::EtatAlarme1()
 {
-    // The settings panel is not part of the program yet.
+    option().EtatAlarme1();
 }
 
 void Formulaires::montrerOption()
 {
-    // The settings panel is not part of the program yet.
+    FormOption &panneau = option();
+    panneau.show();
+    panneau.activateWindow();
 }
 
 void Formulaires::decocherAlarme1()
 {
-    // The settings panel is not part of the program yet.
+    option().CheckAlarme1->setValue(0);
 }
 
 void Formulaires::verifierAlarme()

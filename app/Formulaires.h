@@ -6,6 +6,7 @@
 struct ModuleDeclar;
 class FormHorloge;
 class FormAlarme;
+class FormOption;
 
 /// Owns the program's windows. The forms reach each other only through it; a window that can be
 /// unloaded is loaded here on first use (running its Load) and destroyed when it unloads, so the
@@ -23,6 +24,13 @@ public:
     void demarrer();
 
     FormHorloge &horloge();
+
+    /// The settings panel, loaded on first use (running its load sequence) without being shown.
+    FormOption &option();
+    bool optionChargee() const { return option_ != nullptr; }
+    /// Unloads the settings panel: it is hidden and forgotten at once and destroyed once the
+    /// action that unloads it has returned; the next use loads a fresh one.
+    void dechargerOption();
 
     /// The settings panel's EtatAlarme1 (start-up step of the clock).
     void EtatAlarme1();
@@ -52,5 +60,6 @@ private:
     ModuleDeclar &etat_;
     std::unique_ptr<FormHorloge> horloge_;
     std::unique_ptr<FormAlarme> alarme_;
+    FormOption *option_ = nullptr;
     bool termine_ = false;
 };

@@ -2,16 +2,21 @@
 // Writes the program's assets into the folder given as the only argument:
 //   alarme.wav   the alarm sound, a 7116-byte RIFF/WAVE image (PCM mono 8-bit 11025 Hz)
 //   horloge.png  the program icon, 32 x 32, green digits on black
+//   banniere.png the about tab's banner, 150 x 35, 24-bit colour
+//   enveloppe32.png, enveloppe16.png  the mail link's envelope, 16 colours
+//   lien.png     the link pointer, a 32 x 32 black-and-white pointing hand (hot spot 5,0)
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -86,6 +91,77 @@ QImage icone()
     return image.convertToFormat(QImage::Format_Indexed8);
 }
 
+QImage banniere()
+{
+    QImage image(150, 35, QImage::Format_RGB888);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fond(0, 0, 0, 35);
+    fond.setColorAt(0, QColor(16, 48, 16));
+    fond.setColorAt(1, QColor(0, 0, 0));
+    p.fillRect(image.rect(), fond);
+    p.setPen(QPen(QColor(0, 192, 0), 1));
+    p.drawRect(QRectF(0.5, 0.5, 149, 34));
+    QFont chiffres(QStringLiteral("Liberation Sans"));
+    chiffres.setPixelSize(22);
+    chiffres.setBold(true);
+    p.setFont(chiffres);
+    p.setPen(QColor(0, 255, 0));
+    p.drawText(QRect(6, 0, 66, 35), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("12:00"));
+    QFont nom(QStringLiteral("Liberation Sans"));
+    nom.setPixelSize(13);
+    p.setFont(nom);
+    p.setPen(QColor(220, 240, 220));
+    p.drawText(QRect(76, 3, 70, 15), Qt::AlignCenter, QStringLiteral("Horloge"));
+    p.drawText(QRect(76, 17, 70, 15), Qt::AlignCenter, QStringLiteral("Orvo"));
+    p.end();
+    return image;
+}
+
+QImage enveloppe(int cote)
+{
+    QImage image(cote, cote, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const double u = cote / 32.0;
+    const QRectF corps(2 * u, 7 * u, 28 * u, 19 * u);
+    p.setPen(QPen(Qt::black, qMax(1.0, u)));
+    p.setBrush(QColor(255, 255, 192));
+    p.drawRect(corps);
+    const QPointF rabat[] = {corps.topLeft(), {16 * u, 18 * u}, corps.topRight()};
+    p.drawPolyline(rabat, 3);
+    p.setBrush(QColor(192, 0, 0)); // the stamp
+    p.drawRect(QRectF(23 * u, 9 * u, 5 * u, 5 * u));
+    p.end();
+    // Drawn without smoothing, so it keeps to a handful of colours.
+    return image;
+}
+
+// The link pointer: a hand pointing up, its fingertip at column 5 of row 0.
+QImage pointeurLien()
+{
+    // '#' outline, '.' white inside, anything else transparent.
+    static const char *const Lignes[] = {
+        "    ##",           "   #..#",          "   #..#",          "   #..#",
+        "   #..#",          "   #..###",        "   #..#..###",     "   #..#..#..##",
+        "   #..#..#..#.#",  "####..#..#..#..#", "#..#...........#", "#..#...........#",
+        " #.............#", " #.............#", "  #............#", "  #...........#",
+        "   #..........#",  "   #.........#",   "    #........#",   "    #........#",
+        "    ##########",
+    };
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < int(std::size(Lignes)); ++y) {
+        for (int x = 0; Lignes[y][x] != '\0'; ++x) {
+            if (Lignes[y][x] == '#')
+                image.setPixel(x, y, qRgb(0, 0, 0));
+            else if (Lignes[y][x] == '.')
+                image.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    return image;
+}
+
 bool ecrire(const QString &chemin, const QByteArray &octets)
 {
     QFile f(chemin);
@@ -104,5 +180,9 @@ int main(int argc, char *argv[])
     const QDir dossier(QString::fromLocal8Bit(argv[1]));
     bool ok = ecrire(dossier.filePath(QStringLiteral("alarme.wav")), sonAlarme());
     ok = icone().save(dossier.filePath(QStringLiteral("horloge.png"))) && ok;
+    ok = banniere().save(dossier.filePath(QStringLiteral("banniere.png"))) && ok;
+    ok = enveloppe(32).save(dossier.filePath(QStringLiteral("enveloppe32.png"))) && ok;
+    ok = enveloppe(16).save(dossier.filePath(QStringLiteral("enveloppe16.png"))) && ok;
+    ok = pointeurLien().save(dossier.filePath(QStringLiteral("lien.png"))) && ok;
     return ok ? 0 : 1;
 }

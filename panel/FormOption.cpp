@@ -1,0 +1,564 @@
+// SPDX-License-Identifier: MIT
+#include "panel/FormOption.h"
+
+#include "app/Formulaires.h"
+#include "clock/FormHorloge.h"
+#include "core/ModuleDeclar.h"
+#include "panel/FormatsAlarme.h"
+#include "platform/Controles.h"
+#include "platform/Couleurs.h"
+#include "platform/FenetreBureau.h"
+#include "platform/Geometrie.h"
+#include "platform/Liens.h"
+#include "platform/Onglets.h"
+#include "platform/ToujoursDessus.h"
+#include "settings/FichierConfig.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <utility>
+
+using FormatsAlarme::format00;
+using FormatsAlarme::format00h00;
+
+namespace {
+constexpr double LargeurClient = 3255;
+constexpr double HauteurClient = 4155;
+constexpr double GaucheClient = 60;
+constexpr double HautClient = 300;
+constexpr int OngletAPropos = 2;
+
+const QString AdresseContact = QStringLiteral(ORVO_ADRESSE_CONTACT);
+const QString AdresseSite = QStringLiteral(ORVO_ADRESSE_SITE);
+
+// Colours as 0x00BBGGRR values.
+constexpr quint32 Noir = 0x00000000;
+constexpr quint32 Blanc = 0x00FFFFFF;
+constexpr quint32 Vert = 0x0000FF00;
+constexpr quint32 Rouge = 0x000000FF;
+constexpr quint32 VertFonce = 0x00008000;
+
+struct Schema
+{
+    quint32 chiffres, cadran, fenetre;
+};
+constexpr std::array<Schema, 4> Schemas{{
+    {Vert, Noir, Noir},
+    {Rouge, Noir, Noir},
+    {Blanc, Noir, Noir},
+    {Noir, Blanc, Blanc},
+}};
+
+bool actif(quint8 drapeau)
+{
+    return drapeau == 1;
+}
+
+std::function<void()> &temoinSauvegardes()
+{
+    static std::function<void()> temoin;
+    return temoin;
+}
+
+void setCouleur(QWidget *controle, QPalette::ColorRole role, quint32 bgr)
+{
+    QPalette p = controle->palette();
+    p.setColor(role, couleurBgr(bgr));
+    controle->setPalette(p);
+}
+
+void setSouligne(QWidget *controle, bool souligne)
+{
+    QFont police = controle->font();
+    if (police.underline() == souligne)
+        return;
+    police.setUnderline(souligne);
+    controle->setFont(police);
+}
+
+QFont arial1425()
+{
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSizeF(14.25);
+    return police;
+}
+
+// The window-manager frame around a window's client area, once it is known.
+QMargins cadreDe(const QWidget *fenetre)
+{
+    const QRect dedans = fenetre->geometry();
+    const QRect dehors = fenetre->frameGeometry();
+    return {dedans.left() - dehors.left(), dedans.top() - dehors.top(),
+            dehors.right() - dedans.right(), dehors.bottom() - dedans.bottom()};
+}
+
+// A shape of the colour swatches: a filled circle with a thin black border.
+class Pastille : public QWidget
+{
+public:
+    Pastille(quint32 bgr, QWidget *parent) : QWidget(parent), couleur_(couleurBgr(bgr)) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(couleur_);
+        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QColor couleur_;
+};
+
+// A picture that shows its pixels as they are, even when it is disabled.
+class Image : public Etiquette
+{
+public:
+    Image(const QPixmap &pixmap, QWidget *parent) : Etiquette(parent), pixmap_(pixmap) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, pixmap_);
+    }
+
+private:
+    QPixmap pixmap_;
+};
+
+// The colour options are smaller than the style's usual option buttons: a smaller indicator
+// shows whole in them.
+class StyleOption : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric mesure, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (mesure == PM_ExclusiveIndicatorWidth || mesure == PM_ExclusiveIndicatorHeight)
+            return 11;
+        return QProxyStyle::pixelMetric(mesure, option, widget);
+    }
+};
+
+struct ControlesAlarme
+{
+    CaseACocher *caseACocher;
+    ZoneTexte *heure;
+    Defilement *spinHeure;
+    ZoneTexte *minute;
+    Defilement *spinMinute;
+};
+
+ControlesAlarme cadreAlarme(QGroupBox *cadre)
+{
+    ControlesAlarme c{new CaseACocher(QString(), cadre), new ZoneTexte(cadre),
+                      new Defilement(0, 23, cadre), new ZoneTexte(cadre),
+                      new Defilement(0, 59, cadre)};
+    placer(c.caseACocher, 240, 240, 255, 315);
+    placer(c.heure, 600, 240, 495, 360);
+    placer(c.spinHeure, 1200, 240, 255, 375);
+    placer(c.minute, 1560, 240, 495, 360);
+    placer(c.spinMinute, 2160, 240, 255, 375);
+    for (ZoneTexte *texte : {c.heure, c.minute}) {
+        texte->setFont(arial1425());
+        texte->setAlignment(Qt::AlignCenter);
+        texte->setMaxLength(2);
+        texte->setText(QStringLiteral("00"));
+    }
+    return c;
+}
+} // namespace
+
+FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat),
+      formulaires_(formulaires)
+{
+    setWindowTitle(QStringLiteral("Reglages"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
+                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setTailleClient(this, LargeurClient, HauteurClient);
+    // The design places the client area; the frame's origin follows from the clock's frame,
+    // which the panel's will match, once the window manager has framed the clock.
+    const QMargins cadre = cadreDe(&formulaires_.horloge());
+    move(pixelsX(GaucheClient) - cadre.left(), pixelsY(HautClient) - cadre.top());
+    if (cadre.isNull())
+        gaucheAuCadre_ = pixelsX(GaucheClient);
+    FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner);
+
+    SSTab1 = new Onglets(this);
+    placer(SSTab1, 0, 0, 3255, 3615);
+    construireAlarme(SSTab1->ajouterOnglet(QStringLiteral("Alarme")));
+    construireOptions(SSTab1->ajouterOnglet(QStringLiteral("Options")));
+    construireAPropos(SSTab1->ajouterOnglet(QStringLiteral("A propos...")));
+    SSTab1->setCurrentIndex(0);
+
+    CommandOK = new QPushButton(QStringLiteral("OK"), this);
+    placer(CommandOK, 0, 3720, 3255, 375);
+
+    connect(SSTab1, &Onglets::MouseMove, this, &FormOption::SSTab1_MouseMove);
+    connect(CheckAlarme1, &CaseACocher::Click, this, &FormOption::CheckAlarme1_Click);
+    connect(TexteHeure, &ZoneTexte::Change, this, &FormOption::TexteHeure_Change);
+    connect(VScrollHeure, &Defilement::Change, this, &FormOption::VScrollHeure_Change);
+    connect(TexteMinute, &ZoneTexte::Change, this, &FormOption::TexteMinute_Change);
+    connect(VScrollMinute, &Defilement::Change, this, &FormOption::VScrollMinute_Change);
+    connect(Option1, &QButtonGroup::idToggled, this, [this](int index, bool choisi) {
+        if (choisi)
+            Option1_Click(index);
+    });
+    connect(CheckSec, &CaseACocher::Click, this, &FormOption::CheckSec_Click);
+    connect(CheckPoint, &CaseACocher::Click, this, &FormOption::CheckPoint_Click);
+    connect(CheckDessus, &CaseACocher::Click, this, &FormOption::CheckDessus_Click);
+    connect(frameMail, &Cadre::MouseMove, this, &FormOption::frameMail_MouseMove);
+    connect(ImageMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
+    connect(LabelMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
+    connect(FrameSite, &Cadre::MouseMove, this, &FormOption::FrameSite_MouseMove);
+    connect(ImageSite, &Etiquette::MouseMove, this, &FormOption::FrameSite_MouseMove);
+    connect(LabelSite, &Etiquette::MouseMove, this, &FormOption::FrameSite_MouseMove);
+    connect(frameMail, &Cadre::Click, this, &FormOption::EcrireMail);
+    connect(ImageMail, &Etiquette::Click, this, &FormOption::EcrireMail);
+    connect(LabelMail, &Etiquette::Click, this, &FormOption::EcrireMail);
+    connect(FrameSite, &Cadre::Click, this, &FormOption::OuvrirSite);
+    connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
+    connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
+    connect(CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
+}
+
+void FormOption::construireAlarme(QWidget *onglet)
+{
+    FrameAlarme1 = new QGroupBox(QStringLiteral("Alarme 1"), onglet);
+    placer(FrameAlarme1, 360, 600, 2535, 735);
+    const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1);
+    CheckAlarme1 = alarme1.caseACocher;
+    TexteHeure = alarme1.heure;
+    VScrollHeure = alarme1.spinHeure;
+    TexteMinute = alarme1.minute;
+    VScrollMinute = alarme1.spinMinute;
+
+    // Alarms 2 and 3 are placeholders: shown, never usable.
+    Frame2 = new QGroupBox(QStringLiteral("Alarme 2"), onglet);
+    placer(Frame2, 360, 1440, 2535, 735);
+    cadreAlarme(Frame2);
+    Frame2->setEnabled(false);
+    Frame3 = new QGroupBox(QStringLiteral("Alarme 3"), onglet);
+    placer(Frame3, 360, 2280, 2535, 735);
+    cadreAlarme(Frame3);
+    Frame3->setEnabled(false);
+}
+
+void FormOption::construireOptions(QWidget *onglet)
+{
+    frame1 = new QGroupBox(QStringLiteral("Couleurs"), onglet);
+    placer(frame1, 240, 480, 1455, 1815);
+    Option1 = new QButtonGroup(this);
+    Option1->setExclusive(true);
+    auto *style = new StyleOption;
+    style->setParent(frame1);
+    for (int i = 0; i < int(Schemas.size()); ++i) {
+        auto *bouton = new QRadioButton(frame1);
+        bouton->setStyle(style);
+        placer(bouton, 960, 360 + 360 * i, 255, 195);
+        Option1->addButton(bouton, i);
+    }
+    // Swatch index, colour, row and column, as the colour options show them: the scheme's digits
+    // on the left, its face on the right.
+    struct Forme
+    {
+        int index;
+        quint32 couleur;
+        int rangee;
+        double gauche;
+    };
+    constexpr std::array<Forme, 8> Formes{{
+        {2, Vert, 0, 240},
+        {0, Noir, 0, 600},
+        {1, Rouge, 1, 240},
+        {3, Noir, 1, 600},
+        {4, Blanc, 2, 240},
+        {5, Noir, 2, 600},
+        {6, Noir, 3, 240},
+        {7, Blanc, 3, 600},
+    }};
+    for (const Forme &f : Formes) {
+        Shape1[f.index] = new Pastille(f.couleur, frame1);
+        placer(Shape1[f.index], f.gauche, 360 + 360 * f.rangee + 30, 135, 135);
+    }
+
+    CheckSec = new CaseACocher(QStringLiteral("Afficher Secondes"), onglet);
+    placer(CheckSec, 360, 2400, 1695, 375);
+    CheckPoint = new CaseACocher(QStringLiteral("Points clignotants"), onglet);
+    placer(CheckPoint, 360, 2760, 1575, 375);
+    CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
+    placer(CheckDessus, 360, 3120, 1695, 375);
+}
+
+void FormOption::construireAPropos(QWidget *onglet)
+{
+    Image3 = new Image(QPixmap(QStringLiteral(":/horloge.png")), onglet);
+    placer(Image3, 480, 480, 480, 480);
+    Label3 = new Etiquette(onglet);
+    Label3->setText(QStringLiteral("Horloge 1.01"));
+    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label3->setFont(arial1425());
+    placer(Label3, 1080, 480, 1695, 375);
+    Label4 = new Etiquette(onglet);
+    Label4->setText(QStringLiteral("6/2008"));
+    QPalette gris = Label4->palette();
+    gris.setColor(QPalette::WindowText, gris.color(QPalette::Dark)); // the button-shadow grey
+    Label4->setPalette(gris);
+    placer(Label4, 1440, 840, 615, 255);
+
+    const QCursor pointeurLien(QPixmap(QStringLiteral(":/lien.png")), 5, 0);
+
+    FrameSite = new Cadre(onglet);
+    placer(FrameSite, 480, 1200, 2295, 855);
+    FrameSite->setCursor(pointeurLien);
+    ImageSite = new Image(QPixmap(QStringLiteral(":/banniere.png")), FrameSite);
+    placer(ImageSite, 0, 0, 2250, 525);
+    ImageSite->setEnabled(false);
+    LabelSite = new Etiquette(FrameSite);
+    LabelSite->setText(QStringLiteral(ORVO_TEXTE_SITE));
+    setCouleur(LabelSite, QPalette::WindowText, VertFonce);
+    placer(LabelSite, 120, 600, 2175, 255);
+
+    frameMail = new Cadre(onglet);
+    placer(frameMail, 240, 2400, 2895, 375);
+    frameMail->setCursor(pointeurLien);
+    QIcon enveloppe;
+    enveloppe.addFile(QStringLiteral(":/enveloppe32.png"), QSize(32, 32));
+    enveloppe.addFile(QStringLiteral(":/enveloppe16.png"), QSize(16, 16));
+    ImageMail = new Image(enveloppe.pixmap(QSize(32, 32)), frameMail);
+    placer(ImageMail, 0, 0, 480, 480);
+    LabelMail = new Etiquette(frameMail);
+    LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));
+    setCouleur(LabelMail, QPalette::WindowText, VertFonce);
+    placer(LabelMail, 600, 120, 2175, 255);
+}
+
+void FormOption::Form_Load()
+{
+    CheckSec->setValue(etat_.Config.AfficheSecondes);
+    CheckAlarme1->setValue(etat_.Config.AlarmeActive1);
+    TexteHeure->setText(etat_.Config.HeureAlarme1);
+    TexteMinute->setText(etat_.Config.MinuteAlarme1);
+    // A stored hour or minute that its spin cannot take leaves the spin where it stands.
+    if (const auto heure = FormatsAlarme::valeurEntiere(etat_.Config.HeureAlarme1))
+        VScrollHeure->setValue(*heure);
+    if (const auto minute = FormatsAlarme::valeurEntiere(etat_.Config.MinuteAlarme1))
+        VScrollMinute->setValue(*minute);
+    CheckPoint->setValue(etat_.Config.ClignotePoints);
+    CheckDessus->setValue(etat_.Config.DessusActif);
+    placerContreHorloge();
+    // A stored scheme that does not exist selects the first one.
+    const int couleur = etat_.Config.CouleurChoisie;
+    Option1->button(couleur >= 0 && couleur < int(Schemas.size()) ? couleur : 0)->setChecked(true);
+}
+
+double FormOption::hautPlace(double hauteurPanneau, double hauteurHorloge, double hautHorloge)
+{
+    if (hauteurPanneau + hauteurHorloge < hautHorloge)
+        return hautHorloge - hauteurPanneau;
+    return hautHorloge + hauteurHorloge;
+}
+
+void FormOption::placerContreHorloge()
+{
+    const FormHorloge &horloge = formulaires_.horloge();
+    const bool encadre = frameGeometry() != geometry();
+    double hauteur = Height(this);
+    if (!encadre) {
+        // Not framed yet: its frame will be the clock's, when the clock has one.
+        const QMargins cadre = cadreDe(&horloge);
+        hauteur += (cadre.top() + cadre.bottom()) * twipsParPixelY();
+    }
+    const double haut = hautPlace(hauteur, Height(&horloge), Top(&horloge));
+    setTop(this, haut);
+    if (!encadre && haut < Top(&horloge))
+        basAuCadre_ = pixelsY(haut + hauteur);
+}
+
+void FormOption::ajusterAuCadre()
+{
+    // WORKAROUND: placed before the clock had a frame to go by (at start-up), the panel's frame
+    // was a guess; once the window is framed it is moved so that its client area stands at the
+    // design's left edge and its bottom edge on the clock's top edge, as the placement meant.
+    if ((!basAuCadre_ && !gaucheAuCadre_) || frameGeometry() == geometry())
+        return;
+    const QMargins cadre = cadreDe(this);
+    const int gauche = gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : pos().x();
+    const int haut = basAuCadre_ ? *basAuCadre_ - frameGeometry().height() : pos().y();
+    basAuCadre_.reset();
+    gaucheAuCadre_.reset();
+    move(gauche, haut);
+}
+
+void FormOption::moveEvent(QMoveEvent *evenement)
+{
+    QWidget::moveEvent(evenement);
+    ajusterAuCadre();
+}
+
+void FormOption::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    ajusterAuCadre();
+}
+
+void FormOption::Sauve(const ConfigHorloge &rec, qint16 couleur)
+{
+    FichierConfig::Sauve(rec, couleur);
+    if (temoinSauvegardes())
+        temoinSauvegardes()();
+}
+
+void FormOption::observerSauvegardes(std::function<void()> temoin)
+{
+    temoinSauvegardes() = std::move(temoin);
+}
+
+void FormOption::Sauve()
+{
+    Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+}
+
+void FormOption::EtatAlarme1()
+{
+    FormHorloge &horloge = formulaires_.horloge();
+    if (CheckAlarme1->Value() == 1) {
+        etat_.Config.AlarmeActive1 = 1;
+        horloge.setWindowTitle(QStringLiteral("Alarme ") + etat_.MomentAlarme1);
+    } else {
+        etat_.Config.AlarmeActive1 = 0;
+        horloge.setWindowTitle(QStringLiteral("Horloge Orvo"));
+    }
+    Sauve();
+}
+
+void FormOption::Option_couleur(int index)
+{
+    FormHorloge &horloge = formulaires_.horloge();
+    for (int i = 0; i < int(Schemas.size()); ++i) {
+        if (index != i)
+            continue;
+        setCouleur(horloge.Label1, QPalette::WindowText, Schemas[i].chiffres);
+        setCouleur(horloge.Label1, QPalette::Window, Schemas[i].cadran);
+        setCouleur(&horloge, QPalette::Window, Schemas[i].fenetre);
+    }
+}
+
+void FormOption::EcrireMail()
+{
+    Liens::ouvrir(QStringLiteral("mailto:") + AdresseContact + QStringLiteral("?Subject=") +
+                  QStringLiteral("Horloge"));
+}
+
+void FormOption::OuvrirSite()
+{
+    Liens::ouvrir(AdresseSite);
+}
+
+void FormOption::closeEvent(QCloseEvent *evenement)
+{
+    // The panel has no close box; OK is the only way out. A close request from the frame (which
+    // some window managers offer all the same) is turned down.
+    if (evenement->spontaneous())
+        evenement->ignore();
+}
+
+void FormOption::SSTab1_MouseMove()
+{
+    if (SSTab1->currentIndex() != OngletAPropos)
+        return;
+    setSouligne(LabelSite, false);
+    setSouligne(LabelMail, false);
+}
+
+void FormOption::CheckAlarme1_Click()
+{
+    EtatAlarme1();
+}
+
+void FormOption::TexteHeure_Change()
+{
+    etat_.Config.HeureAlarme1 = format00(TexteHeure->Text());
+    etat_.MomentAlarme1 = format00h00(etat_.Config.HeureAlarme1 + format00(TexteMinute->Text()));
+    CheckAlarme1_Click();
+    Sauve();
+}
+
+void FormOption::VScrollHeure_Change()
+{
+    TexteHeure->setText(format00(QString::number(VScrollHeure->Value())));
+}
+
+void FormOption::TexteMinute_Change()
+{
+    etat_.Config.MinuteAlarme1 = format00(TexteMinute->Text());
+    etat_.MomentAlarme1 = format00h00(format00(TexteHeure->Text()) + etat_.Config.MinuteAlarme1);
+    CheckAlarme1_Click();
+    Sauve();
+}
+
+void FormOption::VScrollMinute_Change()
+{
+    TexteMinute->setText(format00(QString::number(VScrollMinute->Value())));
+}
+
+void FormOption::Option1_Click(int index)
+{
+    Option_couleur(index);
+    etat_.Config.CouleurChoisie = qint16(index);
+    Sauve(etat_.Config, qint16(index));
+}
+
+void FormOption::CheckSec_Click()
+{
+    etat_.Config.AfficheSecondes = quint8(CheckSec->Value());
+    etat_.AjusterFenetre = true;
+    Sauve();
+    CheckPoint->setEnabled(!actif(etat_.Config.AfficheSecondes));
+}
+
+void FormOption::CheckPoint_Click()
+{
+    etat_.Config.ClignotePoints = quint8(CheckPoint->Value());
+    Sauve();
+}
+
+void FormOption::CheckDessus_Click()
+{
+    etat_.Config.DessusActif = quint8(CheckDessus->Value());
+    ToujoursDessus(&formulaires_.horloge(), actif(etat_.Config.DessusActif));
+    Sauve();
+}
+
+void FormOption::frameMail_MouseMove()
+{
+    setSouligne(LabelMail, true);
+}
+
+void FormOption::FrameSite_MouseMove()
+{
+    setSouligne(LabelSite, true);
+}
+
+void FormOption::CommandOK_Click()
+{
+    FormHorloge &horloge = formulaires_.horloge();
+    horloge.charger_cfg();
+    horloge.setEnabled(true);
+    horloge.activateWindow();
+    horloge.setFocus();
+    // Last: the panel is gone once this returns.
+    formulaires_.dechargerOption();
+}

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+struct ConfigHorloge;
+struct ModuleDeclar;
+class Formulaires;
+class Cadre;
+class CaseACocher;
+class Defilement;
+class Etiquette;
+class Onglets;
+class ZoneTexte;
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+/// The settings panel "Reglages". Its Load pushes every stored setting into its controls; each
+/// control whose value changes runs its action, which applies the setting to the clock and saves.
+class FormOption : public QWidget
+{
+    Q_OBJECT
+public:
+    FormOption(ModuleDeclar &etat, Formulaires &formulaires);
+
+    /// The load sequence: the stored settings into the controls, the panel placed against the
+    /// clock, the stored colour scheme applied.
+    void Form_Load();
+
+    /// Rewrites the settings file from rec, field 1 from couleur. Touches nothing of the panel, so
+    /// it never needs one to be loaded.
+    static void Sauve(const ConfigHorloge &rec, qint16 couleur);
+    /// Calls `temoin` after every save made through Sauve (tests); empty to stop.
+    static void observerSauvegardes(std::function<void()> temoin);
+
+    /// Arms or disarms the alarm from CheckAlarme1, titles the clock and saves.
+    void EtatAlarme1();
+    /// Applies colour scheme `index` to the clock; stores and saves nothing.
+    void Option_couleur(int index);
+    void EcrireMail();
+    void OuvrirSite();
+
+    /// The panel's top in twips: directly above the clock when it fits there, otherwise
+    /// directly below it.
+    static double hautPlace(double hauteurPanneau, double hauteurHorloge, double hautHorloge);
+
+    Onglets *SSTab1;
+    QPushButton *CommandOK;
+
+    QGroupBox *FrameAlarme1;
+    CaseACocher *CheckAlarme1;
+    ZoneTexte *TexteHeure;
+    Defilement *VScrollHeure;
+    ZoneTexte *TexteMinute;
+    Defilement *VScrollMinute;
+    QGroupBox *Frame2;
+    QGroupBox *Frame3;
+
+    QGroupBox *frame1;
+    QButtonGroup *Option1;
+    std::array<QWidget *, 8> Shape1{};
+    CaseACocher *CheckSec;
+    CaseACocher *CheckPoint;
+    CaseACocher *CheckDessus;
+
+    Etiquette *Image3;
+    Etiquette *Label3;
+    Etiquette *Label4;
+    Cadre *FrameSite;
+    Etiquette *ImageSite;
+    Etiquette *LabelSite;
+    Cadre *frameMail;
+    Etiquette *ImageMail;
+    Etiquette *LabelMail;
+
+protected:
+    void closeEvent(QCloseEvent *evenement) override;
+    void moveEvent(QMoveEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+
+private:
+    void construireAlarme(QWidget *onglet);
+    void construireOptions(QWidget *onglet);
+    void construireAPropos(QWidget *onglet);
+    void Sauve();
+    void placerContreHorloge();
+    void ajusterAuCadre();
+
+    void SSTab1_MouseMove();
+    void CheckAlarme1_Click();
+    void TexteHeure_Change();
+    void VScrollHeure_Change();
+    void TexteMinute_Change();
+    void VScrollMinute_Change();
+    void Option1_Click(int index);
+    void CheckSec_Click();
+    void CheckPoint_Click();
+    void CheckDessus_Click();
+    void frameMail_MouseMove();
+    void FrameSite_MouseMove();
+    void CommandOK_Click();
+
+    ModuleDeclar &etat_;
+    Formulaires &formulaires_;
+    // Pixels: where the design and the placement meant the panel, until it is framed.
+    std::optional<int> basAuCadre_;
+    std::optional<int> gaucheAuCadre_;
+};

@@ -1,0 +1,618 @@
+// SPDX-License-Identifier: MIT
+// Mouse events go through the window, as the window system delivers them.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "Journal.h"
+
+#include "core/ModuleDeclar.h"
+#include "platform/Controles.h"
+#include "platform/Geometrie.h"
+#include "platform/Minuterie.h"
+#include "platform/Onglets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+/// The program started in the sandbox, with an optional settings file, every save journalled.
+struct Programme
+{
+    explicit Programme(const QByteArray &config = {})
+    {
+        if (!config.isEmpty())
+            Bac::ecrireConfig(config);
+        formulaires.demarrer();
+    }
+    FormHorloge &horloge() { return formulaires.horloge(); }
+    FormOption &panneau() { return formulaires.option(); }
+    /// A click on the face: the panel shows, on the given tab.
+    FormOption &ouvrir(int onglet = 0)
+    {
+        QTest::mouseClick(horloge().Label1, Qt::LeftButton);
+        panneau().SSTab1->setCurrentIndex(onglet);
+        return panneau();
+    }
+
+    ModuleDeclar etat;
+    Formulaires formulaires{etat};
+    Journal journal{formulaires};
+};
+
+const QByteArray Exemple = "1,48,1200,600,0,\"07\",\"30\",1,1,0\r\n";
+
+QColor couleur(const QWidget *w, QPalette::ColorRole role)
+{
+    return w->palette().color(role);
+}
+
+// The field of the file's record, 1 to 10.
+QByteArray champ(int numero)
+{
+    return Bac::lireConfig().trimmed().split(',').value(numero - 1);
+}
+
+void cliquerFleche(Defilement *spin, bool haut)
+{
+    QTest::mouseClick(spin, Qt::LeftButton, {},
+                      QPoint(spin->width() / 2, haut ? 2 : spin->height() - 3));
+}
+
+void remplacerTexte(ZoneTexte *zone, const QString &texte)
+{
+    QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+    if (texte.isEmpty())
+        QTest::keyClick(zone, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(zone, texte);
+}
+} // namespace
+
+class TestReglages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { bac_ = std::make_unique<Bac>(); }
+    void cleanup() { bac_.reset(); }
+
+    void chargement_data();
+    void chargement();
+    void dessinEnTwips_data();
+    void dessinEnTwips();
+    void placementContreLHorloge();
+    void ouvertureEtOK();
+    void decocherAlarme1_data();
+    void decocherAlarme1();
+    void alarmes2Et3Inertes();
+
+    void couleurs_data();
+    void couleurs();
+    void couleurHorsPlageDonneLaPremiere();
+
+    void bascules_data();
+    void bascules();
+    void secondesArmentLeReajustement();
+    void drapeauxHorsZeroUnLaissentLesCasesVides();
+
+    void sauvegardesParAction_data();
+    void sauvegardesParAction();
+    void momentDerive_data();
+    void momentDerive();
+    void pasDuSpinApresSaisie();
+    void heureQueLeSpinNePrendPas_data();
+    void heureQueLeSpinNePrendPas();
+
+private:
+    std::unique_ptr<Bac> bac_;
+};
+
+void TestReglages::chargement_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QStringList>("titres");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("texteHeure");
+
+    const QString repos = QStringLiteral("Horloge Orvo");
+    const QString alarme = QStringLiteral("Alarme 07:30");
+    // Boxes assigned "00" take it in all the same, so 00:00 is derived: two saves each.
+    QTest::newRow("first run without a file")
+        << QByteArray() << QStringList(6, repos) << QByteArray("0,0,,0,0,\"00\",\"00\",0,0,0\r\n")
+        << QString("00:00") << QString("00");
+    // Box, hour, minute, then the spins writing the texts the boxes already hold, the blinking
+    // box, the colour, and the clock's own EtatAlarme1.
+    QTest::newRow("worked example")
+        << Exemple
+        << (QStringList{"Alarme ", "Alarme 07:00", "Alarme 07:00"} + QStringList(9, alarme))
+        << Exemple << QString("07:30") << QString("07");
+    QTest::newRow("one-digit stored hour")
+        << QByteArray("0,48,1200,600,0,\"7\",\"30\",0,0,0\r\n") << QStringList(10, repos)
+        << QByteArray("0,48,1200,600,0,\"07\",\"30\",0,0,0\r\n") << QString("07:30")
+        << QString("07");
+}
+
+void TestReglages::chargement()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QStringList, titres);
+    QFETCH(QByteArray, record);
+    QFETCH(QString, moment);
+    QFETCH(QString, texteHeure);
+
+    Programme p(config);
+    QCOMPARE(p.journal.titres(), titres);
+    for (const Journal::Sauvegarde &s : std::as_const(p.journal.sauvegardes))
+        QCOMPARE(s.record, record);
+    QCOMPARE(p.etat.MomentAlarme1, moment);
+    QCOMPARE(p.horloge().windowTitle(), titres.last());
+
+    // Loaded hidden, on its first tab, and kept for the first click.
+    QVERIFY(p.formulaires.optionChargee());
+    QVERIFY(!p.panneau().isVisible());
+    QCOMPARE(p.panneau().SSTab1->currentIndex(), 0);
+    QCOMPARE(p.panneau().TexteHeure->Text(), texteHeure);
+    QCOMPARE(p.horloge().Timer1->Interval(), 50);
+}
+
+void TestReglages::dessinEnTwips_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QRect>("twips"); // in the tab control, or in the window for the window's own
+    QTest::newRow("tab control") << "SSTab1" << QRect(0, 0, 3255, 3615);
+    QTest::newRow("OK") << "CommandOK" << QRect(0, 3720, 3255, 375);
+    QTest::newRow("alarm frame on its tab") << "FrameAlarme1" << QRect(360, 600, 2535, 735);
+    QTest::newRow("hour box in its frame") << "TexteHeure" << QRect(360 + 600, 600 + 240, 495, 360);
+    QTest::newRow("minute spin in its frame")
+        << "VScrollMinute" << QRect(360 + 2160, 600 + 240, 255, 375);
+    QTest::newRow("colours frame on the second tab") << "frame1" << QRect(240, 480, 1455, 1815);
+    QTest::newRow("always-on-top box") << "CheckDessus" << QRect(360, 3120, 1695, 375);
+    QTest::newRow("mail label in its area")
+        << "LabelMail" << QRect(240 + 600, 2400 + 120, 2175, 255);
+}
+
+void TestReglages::dessinEnTwips()
+{
+    QFETCH(QString, nom);
+    QFETCH(QRect, twips);
+    Programme p;
+    FormOption &panneau = p.ouvrir();
+    QCOMPARE(panneau.windowTitle(), QStringLiteral("Reglages"));
+    QCOMPARE(panneau.size(), QSize(pixelsX(3255), pixelsY(4155)));
+    const QMap<QString, QWidget *> controles{{"SSTab1", panneau.SSTab1},
+                                             {"CommandOK", panneau.CommandOK},
+                                             {"FrameAlarme1", panneau.FrameAlarme1},
+                                             {"TexteHeure", panneau.TexteHeure},
+                                             {"VScrollMinute", panneau.VScrollMinute},
+                                             {"frame1", panneau.frame1},
+                                             {"CheckDessus", panneau.CheckDessus},
+                                             {"LabelMail", panneau.LabelMail}};
+    QWidget *controle = controles.value(nom);
+    QVERIFY(controle);
+    // Whatever the height of the row of tabs, a control stands where the design puts it.
+    QWidget *repere = controle == panneau.SSTab1 || controle == panneau.CommandOK
+                          ? static_cast<QWidget *>(&panneau)
+                          : panneau.SSTab1;
+    const QRect attendu(pixelsX(twips.x()), pixelsY(twips.y()), pixelsX(twips.width()),
+                        pixelsY(twips.height()));
+    QCOMPARE(QRect(controle->mapTo(repere, QPoint(0, 0)), controle->size()), attendu);
+}
+
+void TestReglages::placementContreLHorloge()
+{
+    // Clock low on the screen: the panel stands on its top edge.
+    Programme p("0,48,1200,6000,0,\"00\",\"00\",0,0,0\r\n");
+    FormOption &premier = p.ouvrir();
+    QCOMPARE(Top(&premier) + Height(&premier), Top(&p.horloge()));
+    QCOMPARE(premier.geometry().x(), pixelsX(60)); // the design places the client area
+    QTest::mouseClick(premier.CommandOK, Qt::LeftButton);
+
+    // Clock high: the next load puts the panel directly below it, wherever it now stands.
+    setTop(&p.horloge(), 600);
+    FormOption &second = p.ouvrir();
+    QCOMPARE(Top(&second), Top(&p.horloge()) + Height(&p.horloge()));
+    QCOMPARE(second.geometry().x(), pixelsX(60));
+}
+
+void TestReglages::ouvertureEtOK()
+{
+    Programme p(Exemple);
+    FormHorloge &horloge = p.horloge();
+    QPointer<FormOption> premier = &p.panneau();
+    p.journal.vider();
+
+    p.ouvrir(2);
+    QVERIFY(!horloge.isEnabled());
+    QVERIFY(premier->isVisible());
+    QCOMPARE(&p.panneau(), premier.data());
+    QCOMPARE(p.journal.nombre(), 0); // shown as start-up loaded it, no second load
+
+    // OK brings back what the file holds, whatever the record says.
+    Bac::ecrireConfig("2,30,1200,600,0,\"08\",\"15\",0,0,0\r\n");
+    QTest::mouseClick(premier->CommandOK, Qt::LeftButton);
+    QVERIFY(horloge.isEnabled());
+    QVERIFY(!p.formulaires.optionChargee());
+    QVERIFY(!premier || !premier->isVisible());
+    QTRY_VERIFY(premier.isNull());
+    QTRY_COMPARE(QApplication::activeWindow(), &horloge);
+    QCOMPARE(p.etat.Config.CouleurChoisie, 2);
+    QCOMPARE(p.etat.Config.HeureAlarme1, QStringLiteral("08"));
+    QCOMPARE(horloge.taillePolice(), 30.0);
+    QCOMPARE(p.journal.nombre(), 0);
+
+    // Saving needs no panel.
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QVERIFY(!p.formulaires.optionChargee());
+
+    // The next click loads a fresh panel: its load sequence saves again, first tab current.
+    p.journal.vider();
+    QTest::mouseClick(horloge.Label1, Qt::LeftButton);
+    QVERIFY(p.journal.nombre() > 1);
+    QCOMPARE(p.panneau().SSTab1->currentIndex(), 0);
+    QCOMPARE(p.panneau().TexteHeure->Text(), QStringLiteral("08"));
+    QVERIFY(p.panneau().isVisible());
+}
+
+void TestReglages::decocherAlarme1_data()
+{
+    QTest::addColumn<bool>("ouvert");
+    QTest::newRow("panel unloaded") << false;
+    QTest::newRow("panel open") << true;
+}
+
+void TestReglages::decocherAlarme1()
+{
+    QFETCH(bool, ouvert);
+    Programme p(Exemple);
+    p.ouvrir();
+    if (!ouvert)
+        QTest::mouseClick(p.panneau().CommandOK, Qt::LeftButton);
+    QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Alarme 07:30"));
+
+    p.journal.vider();
+    p.formulaires.decocherAlarme1();
+    QVERIFY(p.formulaires.optionChargee());
+    QCOMPARE(p.panneau().isVisible(), ouvert);
+    QCOMPARE(p.panneau().CheckAlarme1->Value(), 0);
+    QCOMPARE(p.etat.Config.AlarmeActive1, 0);
+    QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Horloge Orvo"));
+    QCOMPARE(p.etat.MomentAlarme1, QStringLiteral("07:30"));
+    QCOMPARE(champ(8), QByteArray("0"));
+}
+
+void TestReglages::alarmes2Et3Inertes()
+{
+    Programme p;
+    FormOption &panneau = p.ouvrir();
+    p.journal.vider();
+    for (QGroupBox *cadre : {panneau.Frame2, panneau.Frame3}) {
+        QVERIFY(!cadre->isEnabled());
+        for (QWidget *controle : cadre->findChildren<QWidget *>()) {
+            QVERIFY(!controle->isEnabled());
+            QTest::mouseClick(controle, Qt::LeftButton);
+        }
+        QCOMPARE(cadre->findChildren<ZoneTexte *>().size(), 2);
+        for (const ZoneTexte *texte : cadre->findChildren<ZoneTexte *>())
+            QCOMPARE(texte->Text(), QStringLiteral("00"));
+    }
+    QCOMPARE(p.journal.nombre(), 0);
+}
+
+void TestReglages::couleurs_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QColor>("chiffres");
+    QTest::addColumn<QColor>("cadran");
+    QTest::addColumn<QColor>("fenetre");
+    QTest::newRow("green on black")
+        << 0 << QColor(0, 255, 0) << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("red on black") << 1 << QColor(255, 0, 0) << QColor(Qt::black)
+                                  << QColor(Qt::black);
+    QTest::newRow("white on black")
+        << 2 << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::black);
+    QTest::newRow("black on white")
+        << 3 << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::white);
+}
+
+void TestReglages::couleurs()
+{
+    QFETCH(int, index);
+    QFETCH(QColor, chiffres);
+    QFETCH(QColor, cadran);
+    QFETCH(QColor, fenetre);
+    // Start from another scheme, so that the choice changes something.
+    Programme p(QByteArray::number((index + 1) % 4) + ",48,1200,600,1,\"00\",\"00\",0,0,0\r\n");
+    FormOption &panneau = p.ouvrir(1);
+    p.journal.vider();
+    QTest::mouseClick(panneau.Option1->button(index), Qt::LeftButton);
+
+    QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), chiffres);
+    QCOMPARE(couleur(p.horloge().Label1, QPalette::Window), cadran);
+    QCOMPARE(couleur(&p.horloge(), QPalette::Window), fenetre);
+    QCOMPARE(p.etat.Config.CouleurChoisie, index);
+    QCOMPARE(p.journal.nombre(), 1);
+    QCOMPARE(champ(1), QByteArray::number(index));
+
+    // A later save by another action keeps the index; OK finds it again in the file.
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QCOMPARE(champ(1), QByteArray::number(index));
+    QTest::mouseClick(panneau.CommandOK, Qt::LeftButton);
+    QCOMPARE(p.etat.Config.CouleurChoisie, index);
+    QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), chiffres);
+}
+
+void TestReglages::couleurHorsPlageDonneLaPremiere()
+{
+    Programme p("7,48,1200,600,0,\"00\",\"00\",0,0,0\r\n");
+    QCOMPARE(p.etat.Config.CouleurChoisie, 0);
+    QCOMPARE(p.panneau().Option1->checkedId(), 0);
+    QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), QColor(0, 255, 0));
+    QCOMPARE(champ(1), QByteArray("0"));
+
+    // The scheme operation itself ignores an index it has no scheme for.
+    p.panneau().Option_couleur(3);
+    p.panneau().Option_couleur(4);
+    p.panneau().Option_couleur(-1);
+    QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(couleur(&p.horloge(), QPalette::Window), QColor(Qt::white));
+}
+
+void TestReglages::bascules_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("numero"); // its field in the file
+    QTest::newRow("seconds") << "CheckSec" << 5;
+    QTest::newRow("blinking separator") << "CheckPoint" << 9;
+    QTest::newRow("always on top") << "CheckDessus" << 10;
+}
+
+void TestReglages::bascules()
+{
+    QFETCH(QString, nom);
+    QFETCH(int, numero);
+    Programme p;
+    FormOption &panneau = p.ouvrir(1);
+    CaseACocher *boite = nom == "CheckSec"     ? panneau.CheckSec
+                         : nom == "CheckPoint" ? panneau.CheckPoint
+                                               : panneau.CheckDessus;
+    quint8 &drapeau = nom == "CheckSec"     ? p.etat.Config.AfficheSecondes
+                      : nom == "CheckPoint" ? p.etat.Config.ClignotePoints
+                                            : p.etat.Config.DessusActif;
+    for (const int attendu : {1, 0}) {
+        p.journal.vider();
+        QTest::mouseClick(boite, Qt::LeftButton);
+        QCOMPARE(drapeau, attendu);
+        QCOMPARE(p.journal.nombre(), 1);
+        QCOMPARE(champ(numero), QByteArray::number(attendu));
+        QCOMPARE(p.horloge().windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                 nom == "CheckDessus" && attendu == 1);
+    }
+}
+
+void TestReglages::secondesArmentLeReajustement()
+{
+    Programme p;
+    FormHorloge &horloge = p.horloge();
+    emit horloge.Timer1->Timer(); // the first refit
+    const double largeurCourte = Width(&horloge);
+    FormOption &panneau = p.ouvrir(1);
+    QTest::mouseClick(panneau.CheckPoint, Qt::LeftButton);
+
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QVERIFY(p.etat.AjusterFenetre);
+    QVERIFY(!panneau.CheckPoint->isEnabled());
+    QCOMPARE(panneau.CheckPoint->Value(), 1);
+    emit horloge.Timer1->Timer();
+    QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(7, 5, 42)));
+    // Fitted around the longer text, to the nearest pixel.
+    QVERIFY(qAbs(Width(&horloge) - (horloge.Label1->width() * twipsParPixelX() + 220)) <
+            twipsParPixelX());
+    QVERIFY(Width(&horloge) > largeurCourte);
+
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QVERIFY(p.etat.AjusterFenetre);
+    QVERIFY(panneau.CheckPoint->isEnabled());
+    QCOMPARE(panneau.CheckPoint->Value(), 1);
+    QCOMPARE(p.etat.Config.ClignotePoints, 1);
+    emit horloge.Timer1->Timer();
+    QCOMPARE(Width(&horloge), largeurCourte);
+
+    // A stored seconds flag greys the blinking box out from the load on.
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QTest::mouseClick(panneau.CommandOK, Qt::LeftButton);
+    QVERIFY(!p.ouvrir(1).CheckPoint->isEnabled());
+}
+
+void TestReglages::drapeauxHorsZeroUnLaissentLesCasesVides()
+{
+    Programme p("0,48,1200,600,2,\"00\",\"00\",2,255,2\r\n");
+    FormOption &panneau = p.panneau();
+    for (CaseACocher *boite :
+         {panneau.CheckSec, panneau.CheckAlarme1, panneau.CheckPoint, panneau.CheckDessus}) {
+        QCOMPARE(boite->checkState(), Qt::Unchecked);
+    }
+    QVERIFY(panneau.CheckPoint->isEnabled());
+    QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Horloge Orvo"));
+    QVERIFY(!p.horloge().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+enum class Geste {
+    Cocher,
+    Decocher,
+    TaperHeure,
+    EffacerMinute,
+    HeureHaut,
+    MinuteBas,
+    HeureAuBout,
+    MinuteAuBout
+};
+
+void TestReglages::sauvegardesParAction_data()
+{
+    QTest::addColumn<int>("geste");
+    QTest::addColumn<int>("sauvegardes");
+    QTest::addColumn<QString>("heure");
+    QTest::addColumn<QString>("minute");
+    const auto ligne = [](const char *nom, Geste geste, int sauvegardes, const char *heure,
+                          const char *minute) {
+        QTest::newRow(nom) << int(geste) << sauvegardes << QString(heure) << QString(minute);
+    };
+    ligne("ticking the alarm box", Geste::Cocher, 1, "22", "01");
+    ligne("clearing the alarm box", Geste::Decocher, 1, "22", "01");
+    ligne("typing one character", Geste::TaperHeure, 2, "2", "01");
+    ligne("deleting one character", Geste::EffacerMinute, 2, "22", "0");
+    ligne("hour spin one step up", Geste::HeureHaut, 2, "23", "01");
+    ligne("minute spin one step down", Geste::MinuteBas, 2, "22", "00");
+    ligne("hour spin up at its top end", Geste::HeureAuBout, 0, "23", "01");
+    ligne("minute spin down at its bottom end", Geste::MinuteAuBout, 0, "22", "00");
+}
+
+void TestReglages::sauvegardesParAction()
+{
+    QFETCH(int, geste);
+    QFETCH(int, sauvegardes);
+    QFETCH(QString, heure);
+    QFETCH(QString, minute);
+    Programme p("0,48,1200,600,0,\"22\",\"01\",0,0,0\r\n");
+    FormOption &panneau = p.ouvrir();
+    switch (Geste(geste)) {
+    case Geste::Decocher:
+        QTest::mouseClick(panneau.CheckAlarme1, Qt::LeftButton);
+        break;
+    case Geste::TaperHeure:
+        remplacerTexte(panneau.TexteHeure, QString());
+        break;
+    case Geste::HeureAuBout:
+        cliquerFleche(panneau.VScrollHeure, true);
+        break;
+    case Geste::MinuteAuBout:
+        cliquerFleche(panneau.VScrollMinute, false);
+        break;
+    default:
+        break;
+    }
+    p.journal.vider();
+    switch (Geste(geste)) {
+    case Geste::Cocher:
+    case Geste::Decocher:
+        QTest::mouseClick(panneau.CheckAlarme1, Qt::LeftButton);
+        break;
+    case Geste::TaperHeure:
+        QTest::keyClicks(panneau.TexteHeure, QStringLiteral("2"));
+        break;
+    case Geste::EffacerMinute:
+        QTest::keyClick(panneau.TexteMinute, Qt::Key_End);
+        QTest::keyClick(panneau.TexteMinute, Qt::Key_Backspace);
+        break;
+    case Geste::HeureHaut:
+    case Geste::HeureAuBout:
+        cliquerFleche(panneau.VScrollHeure, true);
+        break;
+    case Geste::MinuteBas:
+    case Geste::MinuteAuBout:
+        cliquerFleche(panneau.VScrollMinute, false);
+        break;
+    }
+    QCOMPARE(p.journal.nombre(), sauvegardes);
+    QCOMPARE(panneau.TexteHeure->Text(), heure);
+    QCOMPARE(panneau.TexteMinute->Text(), minute);
+    // Each save already carries what the action stored.
+    if (sauvegardes > 0)
+        QCOMPARE(p.journal.sauvegardes.first().record, Bac::lireConfig());
+    QCOMPARE(p.etat.Config.AlarmeActive1, Geste(geste) == Geste::Cocher ? 1 : 0);
+}
+
+void TestReglages::momentDerive_data()
+{
+    QTest::addColumn<QString>("heure");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QString>("champHeure");
+    QTest::addColumn<QString>("champMinute");
+    QTest::addColumn<QString>("moment");
+    const auto ligne = [](const char *nom, const char *heure, const char *minute,
+                          const char *champHeure, const char *champMinute, const char *moment) {
+        QTest::newRow(nom) << QString(heure) << QString(minute) << QString(champHeure)
+                           << QString(champMinute) << QString(moment);
+    };
+    ligne("one digit typed for the hour", "7", "30", "07", "30", "07:30");
+    ligne("hour emptied", "", "30", "", "30", "00:30");
+    ligne("minute emptied", "07", "", "07", "", "00:07");
+    ligne("both emptied", "", "", "", "", "");
+    ligne("letters in the hour", "ab", "30", "ab", "30", "ab30");
+    ligne("hour beyond the day", "99", "30", "99", "30", "99:30");
+}
+
+void TestReglages::momentDerive()
+{
+    QFETCH(QString, heure);
+    QFETCH(QString, minute);
+    QFETCH(QString, champHeure);
+    QFETCH(QString, champMinute);
+    QFETCH(QString, moment);
+    Programme p(Exemple);
+    FormOption &panneau = p.ouvrir();
+    if (heure != panneau.TexteHeure->Text())
+        remplacerTexte(panneau.TexteHeure, heure);
+    if (minute != panneau.TexteMinute->Text())
+        remplacerTexte(panneau.TexteMinute, minute);
+    QCOMPARE(panneau.TexteHeure->Text(), heure); // the box keeps what was typed
+    QCOMPARE(p.etat.Config.HeureAlarme1, champHeure);
+    QCOMPARE(p.etat.Config.MinuteAlarme1, champMinute);
+    QCOMPARE(p.etat.MomentAlarme1, moment);
+    QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Alarme ") + moment);
+}
+
+void TestReglages::pasDuSpinApresSaisie()
+{
+    Programme p(Exemple);
+    FormOption &panneau = p.ouvrir();
+    remplacerTexte(panneau.TexteHeure, QStringLiteral("12"));
+    QCOMPARE(panneau.VScrollHeure->Value(), 7); // typing does not move the spin
+    cliquerFleche(panneau.VScrollHeure, true);
+    QCOMPARE(panneau.TexteHeure->Text(), QStringLiteral("08"));
+    QCOMPARE(p.etat.Config.HeureAlarme1, QStringLiteral("08"));
+    QCOMPARE(p.etat.MomentAlarme1, QStringLiteral("08:30"));
+
+    // Closed and opened again, the boxes show the stored two-digit forms.
+    remplacerTexte(panneau.TexteHeure, QStringLiteral("9"));
+    QTest::mouseClick(panneau.CommandOK, Qt::LeftButton);
+    FormOption &second = p.ouvrir();
+    QCOMPARE(second.TexteHeure->Text(), QStringLiteral("09"));
+    QCOMPARE(second.VScrollHeure->Value(), 9);
+    QCOMPARE(second.VScrollMinute->Value(), 30);
+}
+
+void TestReglages::heureQueLeSpinNePrendPas_data()
+{
+    QTest::addColumn<QByteArray>("heure");
+    QTest::addColumn<QByteArray>("minute");
+    QTest::newRow("empty hour") << QByteArray("") << QByteArray("30");
+    QTest::newRow("letters for the hour") << QByteArray("ab") << QByteArray("30");
+    QTest::newRow("hour beyond 23") << QByteArray("24") << QByteArray("30");
+    QTest::newRow("minute beyond 59") << QByteArray("07") << QByteArray("60");
+    QTest::newRow("empty minute") << QByteArray("07") << QByteArray("");
+}
+
+void TestReglages::heureQueLeSpinNePrendPas()
+{
+    QFETCH(QByteArray, heure);
+    QFETCH(QByteArray, minute);
+    Programme p("2,48,1200,600,0,\"" + heure + "\",\"" + minute + "\",1,1,1\r\n");
+    FormOption &panneau = p.panneau();
+    // The spins keep their values; the rest of the load and the start-up go on.
+    QCOMPARE(panneau.VScrollHeure->Value(), heure == "07" ? 7 : 0);
+    QCOMPARE(panneau.VScrollMinute->Value(), minute == "30" ? 30 : 0);
+    QCOMPARE(panneau.TexteHeure->Text(), QString::fromLatin1(heure));
+    QCOMPARE(panneau.CheckPoint->Value(), 1);
+    QCOMPARE(panneau.CheckDessus->Value(), 1);
+    QCOMPARE(p.etat.Config.CouleurChoisie, 2);
+    QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(p.horloge().Timer1->Interval(), 50);
+    QVERIFY(p.horloge().windowTitle().startsWith(QStringLiteral("Alarme ")));
+}
+
+QTEST_MAIN(TestReglages)
+#include "test_reglages.moc"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Steps shared by the end-to-end tests of the settings panel (sourced after lib.sh).
+
+# Client-area origin of a window, in pixels: "X Y".
+origine_client() {
+    xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' '
+}
+
+# cliquer_twips ID X Y: a left click at twips X, Y of the window's client area.
+cliquer_twips() {
+    local x y
+    read -r x y < <(origine_client "$1")
+    xdotool mousemove $((x + $2 / 15)) $((y + $3 / 15)) click 1
+}
+
+# ouvrir_reglages ID_HORLOGE: a click on the face; sets PANNEAU to the panel's window id.
+ouvrir_reglages() {
+    cliquer_twips "$1" 300 300
+    PANNEAU=$(attendre_fenetre '^Reglages$')
+}
+
+# onglet N: shows tab N (0 to 2) of the panel; the three tabs share its width.
+onglet() {
+    cliquer_twips "$PANNEAU" $((3255 * (2 * $1 + 1) / 6)) 150
+}
+
+# etat_contient ID ATOME: true when the window's _NET_WM_STATE holds the atom.
+etat_contient() {
+    xprop -id "$1" _NET_WM_STATE | grep -q "$2"
+}
+
+actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }

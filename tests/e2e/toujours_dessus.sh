@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# "Toujours Dessus" puts the clock in the band above other windows exactly while it is ticked,
+# in place: same window, same position, the panel keeping the focus. A stored flag starts the
+# clock there.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/panneau.sh"
+demarrer_x
+lancer_horloge
+
+horloge=$(attendre_fenetre '^Horloge Orvo$')
+sleep 0.3
+! etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge est dessus dès le départ"
+read -r x0 y0 < <(origine_cadre "$horloge")
+ouvrir_reglages "$horloge"
+onglet 1
+
+for attendu in 1 0; do
+    cliquer_twips "$PANNEAU" 700 3300 # "Toujours Dessus"
+    if [ "$attendu" = 1 ]; then
+        attendre 5 etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge n'est pas dessus"
+    else
+        attendre 5 sh -c "! xprop -id $horloge _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" \
+            || echec "l'horloge reste dessus"
+    fi
+    attendre 5 sh -c "tail -c 3 '$TRAVAIL/config.cfg' | grep -q '^$attendu'" \
+        || echec "le dernier champ n'est pas $attendu: $(cat "$TRAVAIL/config.cfg")"
+    [ "$(fenetre '^Horloge Orvo$')" = "$horloge" ] || echec "l'horloge a changé de fenêtre"
+    [ "$(origine_cadre "$horloge")" = "$x0 $y0" ] || echec "l'horloge a bougé: $(origine_cadre "$horloge")"
+    [ "$(xdotool getactivewindow)" = "$PANNEAU" ] || echec "les réglages ont perdu le focus"
+done
+
+# Stored ticked, the flag takes effect at start-up.
+cliquer_twips "$PANNEAU" 700 3300
+attendre 5 etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge n'est pas dessus"
+cliquer_twips "$PANNEAU" 1600 3900 # OK
+wmctrl -i -c "$horloge"
+attendre_fin "$HORLOGE_PID" 10
+lancer_horloge
+horloge=$(attendre_fenetre '^Horloge Orvo$')
+attendre 5 etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "le réglage enregistré n'est pas repris"
+echo "ok"
