@@ -5,6 +5,8 @@
 #include "app/Formulaires.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
+#include "panel/FormOption.h"
+#include "platform/Controles.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"
 #include "platform/Son.h"
@@ -77,9 +79,13 @@ struct Horloge
 
 const QString Titre0730 = QStringLiteral("Alarme  07:30");
 
+/// Where the settings panel stands when the notice's OK is pressed.
+enum class Panneau { NonCharge, ChargeCache, Ouvert };
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Pas>)
+Q_DECLARE_METATYPE(Panneau)
 
 class TestAlarme : public QObject
 {
@@ -88,6 +94,8 @@ private slots:
     void initTestCase();
     void verification_data();
     void verification();
+    void okDesarme_data();
+    void okDesarme();
     void noticeCommeDessinee();
     void fermetureDeLHorloge();
 };
@@ -187,6 +195,49 @@ void TestAlarme::verification()
             break;
         }
     }
+}
+
+void TestAlarme::okDesarme_data()
+{
+    QTest::addColumn<Panneau>("panneau");
+    QTest::newRow("panel not loaded: loaded hidden, stays hidden") << Panneau::NonCharge;
+    QTest::newRow("panel loaded hidden since start-up") << Panneau::ChargeCache;
+    QTest::newRow("panel open: unticked in view, stays open") << Panneau::Ouvert;
+}
+
+void TestAlarme::okDesarme()
+{
+    QFETCH(Panneau, panneau);
+    Bac bac;
+    Horloge h(1);
+    Formulaires &f = h.formulaires;
+    QCOMPARE(h.etat.MomentAlarme1, QStringLiteral("07:30"));
+    QCOMPARE(h.horloge().windowTitle(), QStringLiteral("Alarme 07:30"));
+    if (panneau != Panneau::ChargeCache)
+        f.montrerOption();
+    if (panneau == Panneau::NonCharge) {
+        QPointer<FormOption> ancien = &f.option();
+        QTest::mouseClick(ancien->CommandOK, Qt::LeftButton);
+        QVERIFY(!f.optionChargee());
+        QTRY_VERIFY(ancien.isNull());
+    }
+
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    QTest::mouseClick(f.alarme().Command1, Qt::LeftButton);
+
+    QVERIFY(!f.alarmeChargee());
+    QCOMPARE(h.etat.Config.AlarmeActive1, 0);
+    QCOMPARE(h.horloge().windowTitle(), QStringLiteral("Horloge Orvo"));
+    QCOMPARE(Bac::lireConfig().split(',').value(7), "0"); // AlarmeActive1
+    QVERIFY(f.optionChargee());
+    QCOMPARE(f.option().CheckAlarme1->Value(), 0);
+    QCOMPARE(f.option().isVisible(), panneau == Panneau::Ouvert);
+    // The alarm time is kept, so ticking the box again re-arms the same minute.
+    QCOMPARE(h.etat.MomentAlarme1, QStringLiteral("07:30"));
+
+    // The rest of the minute is silent.
+    QCOMPARE(h.tic(QTime(7, 30, 1)), 0);
+    QVERIFY(!f.alarmeChargee());
 }
 
 void TestAlarme::noticeCommeDessinee()

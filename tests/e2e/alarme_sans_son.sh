@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# With no audio server to reach, the armed minute still opens the notice; the clock goes on
-# ticking while the sound cannot play, and closing it ends the program cleanly, notice included.
+# With no audio server to reach, the armed minute still opens the notice, which refuses to be
+# closed through its frame; the clock goes on ticking while the sound cannot play, and closing it
+# ends the program cleanly, notice included.
 source "$(dirname "$0")/lib.sh"
 demarrer_x
 
@@ -19,6 +20,9 @@ notice=$(attendre_fenetre '^Alarme  07:30$' 8)
 grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$notice" _NET_WM_STATE)" \
     || echec "la notice n'est pas au-dessus"
 
+# The notice has no close box: a close asked through the window manager is refused.
+wmctrl -i -c "$notice"
+
 # Two ticks of the alarm minute, each trying to play: the face changes at both.
 jusqua $(((FRONTIERE + 1) * 1000000000 + 300000000))
 import -window "$horloge" "ppm:$PRIVE/avant.ppm"
@@ -26,7 +30,7 @@ jusqua $(((FRONTIERE + 2) * 1000000000 + 300000000))
 import -window "$horloge" "ppm:$PRIVE/apres.ppm"
 cmp -s "ppm:$PRIVE/avant.ppm" "ppm:$PRIVE/apres.ppm" && echec "le cadran ne change plus pendant l'alarme"
 xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
-    || echec "la notice s'est fermée seule"
+    || echec "la notice s'est fermée sans OK"
 
 wmctrl -i -c "$horloge"
 attendre_fin "$HORLOGE_PID" 10
