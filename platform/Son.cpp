@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QtEndian>
 
 namespace {
@@ -63,7 +64,7 @@ class Lecteur : public QObject
 public:
     static Lecteur *instance()
     {
-        static Lecteur *lecteur = nullptr;
+        static QPointer<Lecteur> lecteur;
         if (!lecteur && QCoreApplication::instance())
             lecteur = new Lecteur(QCoreApplication::instance());
         return lecteur;
@@ -101,6 +102,9 @@ public:
         if (sortie_)
             sortie_->stop();
     }
+
+    // The sink goes before the buffer it reads.
+    ~Lecteur() override { delete sortie_; }
 
 private:
     explicit Lecteur(QObject *parent) : QObject(parent) {}
