@@ -107,7 +107,16 @@ public:
     ~Lecteur() override { delete sortie_; }
 
 private:
-    explicit Lecteur(QObject *parent) : QObject(parent) {}
+    explicit Lecteur(QCoreApplication *application) : QObject(application)
+    {
+        // The sink is let go when the event loop ends, while the audio backend surely stands,
+        // rather than among the application's children, whose order against the backend's own
+        // teardown is not ours to rely on.
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            delete sortie_;
+            sortie_ = nullptr;
+        });
+    }
 
     QAudioDevice appareil_;
     QAudioSink *sortie_ = nullptr;
