@@ -12,17 +12,24 @@ source "$racine/tests/e2e/lib.sh" "$1"
 demarrer_x
 demarrer_pulse
 
-# Two watchers for the whole run, each writing the real time of what it sees, one per line:
-# every window the window manager maps (a frame, once it is on screen), and every start of a
-# sound on the null sink's monitor (the first 3 ms block with a sample away from the midpoint,
+# Watchers for the whole run, each writing the real time of what it sees, one per line: every
+# window the window manager maps (a frame, once it is on screen), every new stream on the audio
+# server, and every start of a sound on the null sink's monitor (the first 3 ms block with a sample away from the midpoint,
 # after at least 0.1 s without one). They start well before the first boundary: the null sink
 # takes up to a couple of seconds to honour a new recorder's low latency.
-mkfifo "$PRIVE/x.fifo" "$PRIVE/son.fifo"
+mkfifo "$PRIVE/x.fifo" "$PRIVE/son.fifo" "$PRIVE/pa.fifo"
 stdbuf -oL xev -root -event substructure >"$PRIVE/x.fifo" 2>/dev/null &
 PIDS+=($!)
 while read -r ligne; do
     [[ $ligne == MapNotify* ]] && echo "$EPOCHREALTIME"
 done <"$PRIVE/x.fifo" >"$PRIVE/fenetres.t" &
+PIDS+=($!)
+# The moment the clock's stream reaches the audio server, which then schedules it on the sink.
+stdbuf -oL pactl subscribe >"$PRIVE/pa.fifo" 2>/dev/null &
+PIDS+=($!)
+while read -r ligne; do
+    [[ $ligne == *"'new' on sink-input"* ]] && echo "$EPOCHREALTIME"
+done <"$PRIVE/pa.fifo" >"$PRIVE/flux.t" &
 PIDS+=($!)
 parec --latency-msec=5 -d test.monitor --raw --format=u8 --rate=11025 --channels=1 \
     >"$PRIVE/son.fifo" &
@@ -57,6 +64,7 @@ mediane() {
 : >"$PRIVE/fenetre.ms"
 : >"$PRIVE/son.ms"
 : >"$PRIVE/son2.ms"
+: >"$PRIVE/flux.ms"
 for ((tour = 1; tour <= tours; tour++)); do
     printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
     fausser_heure 07:30:00 2
@@ -67,13 +75,17 @@ for ((tour = 1; tour <= tours; tour++)); do
     attendre_fin "$HORLOGE_PID" 10
 
     f=$(apres "$PRIVE/fenetres.t" "$FRONTIERE")
+    p=$(apres "$PRIVE/flux.t" "$FRONTIERE")
     s=$(apres "$PRIVE/sons.t" "$FRONTIERE")
     s2=$(apres "$PRIVE/sons.t" "$((FRONTIERE + 1))")
-    echo "tour $tour: notice affichée à $f ms, son à $s ms; au tic suivant son à $s2 ms"
+    echo "tour $tour: notice affichée à $f ms, flux au serveur à $p ms, son à $s ms;" \
+        "au tic suivant son à $s2 ms"
     [ "$f" = - ] || echo "$f" >>"$PRIVE/fenetre.ms"
+    [ "$p" = - ] || echo "$p" >>"$PRIVE/flux.ms"
     [ "$s" = - ] || echo "$s" >>"$PRIVE/son.ms"
     [ "$s2" = - ] || echo "$s2" >>"$PRIVE/son2.ms"
     sleep 1
 done
-echo "médianes sur $tours tours: notice $(mediane <"$PRIVE/fenetre.ms") ms, son $(mediane <"$PRIVE/son.ms") ms," \
+echo "médianes sur $tours tours: notice $(mediane <"$PRIVE/fenetre.ms") ms," \
+    "flux au serveur $(mediane <"$PRIVE/flux.ms") ms, son $(mediane <"$PRIVE/son.ms") ms," \
     "son du tic suivant $(mediane <"$PRIVE/son2.ms") ms"
