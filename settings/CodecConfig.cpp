@@ -140,13 +140,18 @@ private:
 bool lireRecord(Lecteur &l, ConfigHorloge &rec)
 {
     // Each field is stored as soon as it is read; a failure leaves the rest as they were.
-    return l.entier(rec.CouleurChoisie) && l.virgule() && l.entier(rec.TaillePolice) &&
-           l.virgule() && l.reelOptionnel(rec.PositionGauche) && l.virgule() &&
-           l.entier(rec.PositionHaut) && l.virgule() && l.entier(rec.AfficheSecondes) &&
-           l.virgule() && l.texte(rec.HeureAlarme1) && l.virgule() && l.texte(rec.MinuteAlarme1) &&
-           l.virgule() && l.entier(rec.AlarmeActive1) && l.virgule() &&
-           l.entier(rec.ClignotePoints) && l.virgule() && l.entier(rec.DessusActif) &&
-           l.finDeLigne();
+    // clang-format off
+    return l.entier(rec.CouleurChoisie) && l.virgule()
+        && l.entier(rec.TaillePolice) && l.virgule()
+        && l.reelOptionnel(rec.PositionGauche) && l.virgule()
+        && l.entier(rec.PositionHaut) && l.virgule()
+        && l.entier(rec.AfficheSecondes) && l.virgule()
+        && l.texte(rec.HeureAlarme1) && l.virgule()
+        && l.texte(rec.MinuteAlarme1) && l.virgule()
+        && l.entier(rec.AlarmeActive1) && l.virgule()
+        && l.entier(rec.ClignotePoints) && l.virgule()
+        && l.entier(rec.DessusActif) && l.finDeLigne();
+    // clang-format on
 }
 
 } // namespace
