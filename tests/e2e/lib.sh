@@ -79,3 +79,19 @@ origine_cadre() {
     read -r gauche _ haut _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo "$((x - gauche)) $((y - haut))"
 }
+
+# champ N: field N of the record in the working folder's config.cfg, without the line end.
+champ() {
+    cut -d, -f"$1" <"$TRAVAIL/config.cfg" | tr -d '\r'
+}
+
+# verifier_record_place X Y: config.cfg holds exactly one record, ended by CR LF, with the window
+# frame's origin X, Y (pixels) as its left and top edges in twips (15 a pixel at 96 dpi).
+verifier_record_place() {
+    local record
+    record=$(cat "$TRAVAIL/config.cfg")
+    [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "pas un seul record: $record"
+    printf '%s' "$record" | grep -q $'\r$' || echec "le record ne finit pas par CR LF: $record"
+    [ "$(champ 3)" = "$(($1 * 15))" ] || echec "bord gauche $(champ 3) au lieu de $(($1 * 15))"
+    [ "$(champ 4)" = "$(($2 * 15))" ] || echec "bord haut $(champ 4) au lieu de $(($2 * 15))"
+}
