@@ -16,12 +16,16 @@
 #include <functional>
 
 namespace {
-/// A clock started as the program starts it, in the sandbox's folder. avant runs on the shared
-/// state before start-up, as the settings panel's load does once it is part of the program.
+/// A clock started as the program starts it, in a sandbox of its own. fichier, when not null,
+/// is the settings file found at start-up; avant runs on the shared state before start-up, as
+/// the settings panel's load does once it is part of the program.
 struct Lancement
 {
-    explicit Lancement(const std::function<void(ModuleDeclar &)> &avant = {})
+    explicit Lancement(const QByteArray &fichier = QByteArray(),
+                       const std::function<void(ModuleDeclar &)> &avant = {})
     {
+        if (!fichier.isNull())
+            Bac::ecrireConfig(fichier);
         if (avant)
             avant(etat);
         formulaires.demarrer();
@@ -40,6 +44,7 @@ struct Lancement
     FormHorloge &horloge() { return formulaires.horloge(); }
     void tick() { emit horloge().Timer1->Timer(); }
 
+    Bac bac; // first made, last gone
     ModuleDeclar etat;
     Formulaires formulaires{etat};
 };
@@ -77,6 +82,7 @@ private slots:
     void premierLancement();
     void texteDuCadran_data();
     void texteDuCadran();
+    void cadranSuitLHeureDuJour();
     void ajustementAutourDuCadran_data();
     void ajustementAutourDuCadran();
     void zoom_data();
@@ -96,7 +102,6 @@ private slots:
 
 void TestHorloge::premierLancement()
 {
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     QCOMPARE(horloge.taillePolice(), 48.0);
@@ -151,7 +156,6 @@ void TestHorloge::texteDuCadran()
     QFETCH(QStringList, attendus);
     QFETCH(int, pointsApres);
 
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     l.etat.Config.ClignotePoints = quint8(clignote);
@@ -162,6 +166,29 @@ void TestHorloge::texteDuCadran()
         QCOMPARE(horloge.Label1->text(), attendus.at(i));
     }
     QCOMPARE(int(horloge.PointsVisibles), pointsApres);
+}
+
+void TestHorloge::cadranSuitLHeureDuJour()
+{
+    // Every tick reads the time of day afresh, across midnight too.
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    l.etat.Config.AfficheSecondes = 1;
+    HeureDuJour::fixer(QTime(23, 59, 59));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(23, 59, 59)));
+    HeureDuJour::fixer(QTime(0, 0, 0));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(0, 0, 0)));
+
+    l.etat.Config.AfficheSecondes = 0;
+    l.etat.Config.ClignotePoints = 1;
+    HeureDuJour::fixer(QTime(12, 34, 0));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("12 34"));
+    HeureDuJour::fixer(QTime(12, 35, 0));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("12:35"));
 }
 
 void TestHorloge::ajustementAutourDuCadran_data()
@@ -179,7 +206,6 @@ void TestHorloge::ajustementAutourDuCadran()
     QFETCH(int, secondes);
     QFETCH(double, police);
 
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     l.etat.Config.AfficheSecondes = quint8(secondes);
@@ -234,7 +260,6 @@ void TestHorloge::zoom()
     QFETCH(double, apres);
     QFETCH(int, enregistree);
 
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     QVERIFY(l.etat.AjusterFenetre);
@@ -274,10 +299,7 @@ void TestHorloge::premierRedimensionnementNeZoomePas()
     QFETCH(bool, armee);
     QFETCH(double, police);
 
-    Bac bac;
-    if (!fichier.isEmpty())
-        Bac::ecrireConfig(fichier);
-    Lancement l([&](ModuleDeclar &etat) {
+    Lancement l(fichier, [&](ModuleDeclar &etat) {
         etat.Config.AfficheSecondes = quint8(secondes);
         etat.AjusterFenetre = armee;
     });
@@ -295,7 +317,6 @@ void TestHorloge::premierRedimensionnementNeZoomePas()
 void TestHorloge::topPendantLeGlissement()
 {
     // A tick during a drag refits and disarms; the drag's next size event only records again.
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     horloge.resize(horloge.size() + QSize(10, 10));
@@ -312,7 +333,6 @@ void TestHorloge::topPendantLeGlissement()
 
 void TestHorloge::captureDeLaPositionSansSauvegarde()
 {
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     l.tick(); // the first refit, which saves
@@ -365,10 +385,7 @@ void TestHorloge::lectureAuDemarrage()
     QFETCH(bool, placee);
     QFETCH(QPoint, place);
 
-    Bac bac;
-    if (!fichier.isEmpty())
-        Bac::ecrireConfig(fichier);
-    Lancement l;
+    Lancement l(fichier);
     FormHorloge &horloge = l.horloge();
 
     QCOMPARE(horloge.taillePolice(), police);
@@ -387,7 +404,6 @@ void TestHorloge::lectureAuDemarrage()
 void TestHorloge::fichierVideAppliqueLaMemoire()
 {
     // An empty file leaves the record as it is and still applies it.
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     Bac::ecrireConfig(QByteArray());
@@ -405,7 +421,6 @@ void TestHorloge::fichierVideAppliqueLaMemoire()
 void TestHorloge::sauvegardeImpossible()
 {
     // A folder in the file's place: every save fails, and the clock goes on as if it had not.
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     QFile::remove(QStringLiteral("config.cfg"));
@@ -435,7 +450,6 @@ void TestHorloge::arret()
 {
     QFETCH(bool, parLaFenetre);
 
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     l.tick();
@@ -459,7 +473,6 @@ void TestHorloge::arret()
 
 void TestHorloge::rienApresLArret()
 {
-    Bac bac;
     Lancement l;
     FormHorloge &horloge = l.horloge();
     horloge.arreter();

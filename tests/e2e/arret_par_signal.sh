@@ -18,8 +18,7 @@ for signal in TERM INT HUP; do
     sleep 0.4
     read -r x y < <(origine_cadre "$id")
     kill -s "$signal" "$HORLOGE_PID"
-    attendre_fin "$HORLOGE_PID" 10
-    [ "$STATUT" -eq 0 ] || echec "SIG$signal : statut de sortie $STATUT"
-    verifier_record_place "$x" "$y"
+    attendre_fin_normale "$HORLOGE_PID"
+    verifier_record "$x" "$y"
     echo "ok SIG$signal: $(cat "$TRAVAIL/config.cfg")"
 done

@@ -20,10 +20,6 @@ if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réducti
 xdotool windowmove "$id" 200 150
 sleep 1.2
 read -r x y < <(origine_cadre "$id")
-wmctrl -i -c "$id"
-attendre_fin "$HORLOGE_PID" 10
-[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
-
-verifier_record_place "$x" "$y"
-[ "$(champ 2)" -eq 48 ] || echec "taille de police $(champ 2) au lieu de 48"
+fermer "$id"
+verifier_record "$x" "$y" 48
 echo "ok: $(cat "$TRAVAIL/config.cfg")"

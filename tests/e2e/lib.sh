@@ -85,13 +85,27 @@ champ() {
     cut -d, -f"$1" <"$TRAVAIL/config.cfg" | tr -d '\r'
 }
 
-# verifier_record_place X Y: config.cfg holds exactly one record, ended by CR LF, with the window
-# frame's origin X, Y (pixels) as its left and top edges in twips (15 a pixel at 96 dpi).
-verifier_record_place() {
+# attendre_fin_normale PID: waits for the process to end and fails unless its status is 0.
+attendre_fin_normale() {
+    attendre_fin "$1" 10
+    [ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
+}
+
+# fermer ID: closes the clock's window through the window manager; the clock must end, status 0.
+fermer() {
+    wmctrl -i -c "$1"
+    attendre_fin_normale "$HORLOGE_PID"
+}
+
+# verifier_record X Y [TAILLE]: config.cfg holds exactly one record, ended by CR LF, with the
+# window frame's origin X, Y (pixels) as its left and top edges in twips (15 a pixel at 96 dpi),
+# and the font size TAILLE when given.
+verifier_record() {
     local record
     record=$(cat "$TRAVAIL/config.cfg")
     [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "pas un seul record: $record"
     printf '%s' "$record" | grep -q $'\r$' || echec "le record ne finit pas par CR LF: $record"
     [ "$(champ 3)" = "$(($1 * 15))" ] || echec "bord gauche $(champ 3) au lieu de $(($1 * 15))"
     [ "$(champ 4)" = "$(($2 * 15))" ] || echec "bord haut $(champ 4) au lieu de $(($2 * 15))"
+    [ -z "${3:-}" ] || [ "$(champ 2)" = "$3" ] || echec "taille de police $(champ 2) au lieu de $3"
 }

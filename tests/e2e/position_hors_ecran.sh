@@ -16,9 +16,6 @@ hauteur=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
 [ "$x" -ge 0 ] && [ $((x + largeur)) -le 1280 ] && [ "$y" -ge 0 ] && [ $((y + hauteur)) -le 1024 ] \
     || echec "la fenêtre est hors de l'écran: $x,$y ${largeur}x$hauteur"
 
-wmctrl -i -c "$id"
-attendre_fin "$HORLOGE_PID" 10
-[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
-verifier_record_place "$x" "$y"
-[ "$(champ 2)" -eq 48 ] || echec "taille de police $(champ 2) au lieu de 48"
+fermer "$id"
+verifier_record "$x" "$y" 48
 echo "ok: $(cat "$TRAVAIL/config.cfg")"

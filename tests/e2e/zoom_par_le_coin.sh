@@ -69,8 +69,6 @@ zoomer 1
 zoomer -1
 finale=${TAILLES[4]}
 
-wmctrl -i -c "$id"
-attendre_fin "$HORLOGE_PID" 10
-[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
+fermer "$id"
 [ "$(champ 2)" -eq "$finale" ] || echec "taille finale $(champ 2) au lieu de $finale"
 echo "ok: $(cat "$TRAVAIL/config.cfg")"
