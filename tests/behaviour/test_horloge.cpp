@@ -90,6 +90,7 @@ private slots:
     void premierRedimensionnementNeZoomePas_data();
     void premierRedimensionnementNeZoomePas();
     void topPendantLeGlissement();
+    void captureDeLaPositionSansSauvegarde_data();
     void captureDeLaPositionSansSauvegarde();
     void lectureAuDemarrage_data();
     void lectureAuDemarrage();
@@ -331,18 +332,31 @@ void TestHorloge::topPendantLeGlissement()
     QCOMPARE(enregistre().TaillePolice, qint16(50));
 }
 
+void TestHorloge::captureDeLaPositionSansSauvegarde_data()
+{
+    QTest::addColumn<QPoint>("place"); // pixels
+    QTest::addColumn<int>("haut");     // twips, as captured
+    QTest::newRow("on the screen") << QPoint(123, 77) << 1155;
+    QTest::newRow("partly off to the left") << QPoint(-40, 10) << 150;
+    QTest::newRow("below the 16-bit range saturates") << QPoint(10, 3000) << 32767;
+    QTest::newRow("above the 16-bit range saturates") << QPoint(10, -3000) << -32768;
+}
+
 void TestHorloge::captureDeLaPositionSansSauvegarde()
 {
+    QFETCH(QPoint, place);
+    QFETCH(int, haut);
+
     Lancement l;
     FormHorloge &horloge = l.horloge();
     l.tick(); // the first refit, which saves
     QFile::remove(QStringLiteral("config.cfg"));
 
-    horloge.move(123, 77);
+    horloge.move(place);
     l.tick();
 
-    QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(123 * twipsParPixelX()));
-    QCOMPARE(l.etat.Config.PositionHaut, CInt(77 * twipsParPixelY()));
+    QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(place.x() * twipsParPixelX()));
+    QCOMPARE(int(l.etat.Config.PositionHaut), haut);
     QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
 }
 
