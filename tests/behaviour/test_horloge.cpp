@@ -71,7 +71,7 @@ QByteArray record(int taille, const QByteArray &gauche, int haut)
            ",0,\"00\",\"00\",0,0,0\r\n";
 }
 
-/// Half a pixel: the window's size is whole pixels, the design's sizes are twips.
+/// Half a pixel: the window's size is whole pixels, the margins are in twips.
 constexpr double DemiPixel = 7.5;
 } // namespace
 
