@@ -2,10 +2,13 @@
 #include "settings/CodecConfig.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 Q_DECLARE_METATYPE(ConfigHorloge)
@@ -136,6 +139,7 @@ private slots:
     void lectureDuDebutSeulement();
     void allerRetour_data();
     void allerRetour();
+    void allerRetourAuHasard();
 };
 
 void TestCodec::ecriture_data()
@@ -457,6 +461,50 @@ void TestCodec::allerRetour()
     attendu.MinuteAlarme1 = CodecConfig::texteEcrit(record.MinuteAlarme1);
     QCOMPARE(relu, attendu);
     QCOMPARE(CodecConfig::ecrire(relu, relu.CouleurChoisie), ligne);
+}
+
+void TestCodec::allerRetourAuHasard()
+{
+    // The same property over records drawn at random from every field's whole range, with the
+    // characters the format finds hard in the texts. The seed is fixed, so a failure repeats.
+    QRandomGenerator hasard(20261222);
+    const QString caracteres = QStringLiteral("0123456789 ,\"\r\nx\u00e9\u20ac");
+    const auto texte = [&] {
+        QString t;
+        for (int n = int(hasard.bounded(3)); n > 0; --n)
+            t += caracteres.at(int(hasard.bounded(int(caracteres.size()))));
+        return t;
+    };
+    const auto entier16 = [&] { return qint16(hasard.bounded(-32768, 32768)); };
+    const auto entier8 = [&] { return quint8(hasard.bounded(256)); };
+    for (int i = 0; i < 500; ++i) {
+        ConfigHorloge r;
+        r.CouleurChoisie = entier16();
+        r.TaillePolice = entier16();
+        float gauche;
+        do {
+            const quint32 bits = hasard.generate();
+            std::memcpy(&gauche, &bits, sizeof gauche);
+        } while (!std::isfinite(gauche));
+        if (hasard.bounded(4) != 0)
+            r.PositionGauche = gauche;
+        r.PositionHaut = entier16();
+        r.AfficheSecondes = entier8();
+        r.HeureAlarme1 = texte();
+        r.MinuteAlarme1 = texte();
+        r.AlarmeActive1 = entier8();
+        r.ClignotePoints = entier8();
+        r.DessusActif = entier8();
+
+        const QByteArray ligne = CodecConfig::ecrire(r, r.CouleurChoisie);
+        ConfigHorloge relu = avant();
+        QVERIFY2(CodecConfig::lire(ligne, relu), ligne.constData());
+        ConfigHorloge attendu = r;
+        attendu.HeureAlarme1 = CodecConfig::texteEcrit(r.HeureAlarme1);
+        attendu.MinuteAlarme1 = CodecConfig::texteEcrit(r.MinuteAlarme1);
+        QCOMPARE(relu, attendu);
+        QCOMPARE(nombreDeChamps(ligne), 10);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCodec)
