@@ -36,10 +36,10 @@ demarrer_x() {
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
     export DISPLAY=":$numero"
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$PRIVE/openbox.log" 2>&1 &
     PIDS+=($!)
     attendre 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || echec "openbox n'a pas démarré"
+        || echec "openbox n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/openbox.log")"
 }
 
 # lancer_horloge [ENV=VAL...]: starts the clock in the working folder; sets HORLOGE_PID.
