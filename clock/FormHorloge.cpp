@@ -27,12 +27,15 @@ constexpr int IntervalleCourant = 1000;
 // How long the first ticks wait for the window manager to frame the window.
 constexpr qint64 AttenteCadreMax = 2000;
 
-bool actif(quint8 drapeau) { return drapeau == 1; }
+bool actif(quint8 drapeau)
+{
+    return drapeau == 1;
+}
 } // namespace
 
 FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
       formulaires_(formulaires)
 {
@@ -101,7 +104,10 @@ void FormHorloge::arreter()
         Form_Unload();
 }
 
-double FormHorloge::taillePolice() const { return Label1->font().pointSizeF(); }
+double FormHorloge::taillePolice() const
+{
+    return Label1->font().pointSizeF();
+}
 
 void FormHorloge::setTaillePolice(double points)
 {
