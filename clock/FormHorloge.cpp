@@ -9,6 +9,7 @@
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/Minuterie.h"
+#include "panel/FormOption.h"
 #include "settings/FichierConfig.h"
 
 #include <QApplication>
@@ -191,7 +192,7 @@ void FormHorloge::Form_Resize()
             taillePolice() + 1 <= TaillePoliceMax)
             setTaillePolice(taillePolice() + 1);
         etat_.Config.TaillePolice = CInt(taillePolice());
-        FichierConfig::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+        FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
     }
     etat_.LargeurPrecedente = CSng(largeur);
     etat_.HauteurPrecedente = CInt(hauteur);
@@ -236,7 +237,7 @@ void FormHorloge::Form_Unload()
     arrete_ = true;
     formulaires_.fermerAlarme();
     capturerPosition();
-    FichierConfig::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
     Timer1->setInterval(0);
     formulaires_.terminer();
 }
