@@ -71,8 +71,7 @@ for ((tour = 1; tour <= tours; tour++)); do
     lancer_horloge "${HEURE_FAUSSE[@]}"
     horloge=$(attendre_fenetre '^Alarme 07:30$')
     jusqua $(((FRONTIERE + 1) * 1000000000 + 500000000))
-    wmctrl -i -c "$horloge"
-    attendre_fin "$HORLOGE_PID" 10
+    fermer "$horloge"
 
     f=$(apres "$PRIVE/fenetres.t" "$FRONTIERE")
     p=$(apres "$PRIVE/flux.t" "$FRONTIERE")

@@ -9,6 +9,7 @@
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/Minuterie.h"
+#include "panel/FormOption.h"
 #include "settings/FichierConfig.h"
 
 #include <QApplication>
@@ -27,12 +28,15 @@ constexpr int IntervalleCourant = 1000;
 // How long the first ticks wait for the window manager to frame the window.
 constexpr qint64 AttenteCadreMax = 2000;
 
-bool actif(quint8 drapeau) { return drapeau == 1; }
+bool actif(quint8 drapeau)
+{
+    return drapeau == 1;
+}
 } // namespace
 
 FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
       formulaires_(formulaires)
 {
@@ -101,7 +105,10 @@ void FormHorloge::arreter()
         Form_Unload();
 }
 
-double FormHorloge::taillePolice() const { return Label1->font().pointSizeF(); }
+double FormHorloge::taillePolice() const
+{
+    return Label1->font().pointSizeF();
+}
 
 void FormHorloge::setTaillePolice(double points)
 {
@@ -185,7 +192,7 @@ void FormHorloge::Form_Resize()
             taillePolice() + 1 <= TaillePoliceMax)
             setTaillePolice(taillePolice() + 1);
         etat_.Config.TaillePolice = CInt(taillePolice());
-        FichierConfig::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+        FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
     }
     etat_.LargeurPrecedente = CSng(largeur);
     etat_.HauteurPrecedente = CInt(hauteur);
@@ -230,7 +237,7 @@ void FormHorloge::Form_Unload()
     arrete_ = true;
     formulaires_.fermerAlarme();
     capturerPosition();
-    FichierConfig::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
     Timer1->setInterval(0);
     formulaires_.terminer();
 }

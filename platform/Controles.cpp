@@ -3,25 +3,26 @@
 
 #include <QMouseEvent>
 
-namespace {
-bool dedans(const QWidget *controle, const QMouseEvent *evenement)
-{
-    return controle->rect().contains(evenement->position().toPoint());
-}
-} // namespace
-
-Etiquette::Etiquette(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
-
-void Etiquette::mousePressEvent(QMouseEvent *evenement)
+void DetecteurDeClic::appui(const QMouseEvent *evenement)
 {
     appuye_ = evenement->button() == Qt::LeftButton;
 }
 
+bool DetecteurDeClic::relache(const QWidget *controle, const QMouseEvent *evenement)
+{
+    const bool clic = appuye_ && evenement->button() == Qt::LeftButton &&
+                      controle->rect().contains(evenement->position().toPoint());
+    appuye_ = false;
+    return clic;
+}
+
+Etiquette::Etiquette(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
+
+void Etiquette::mousePressEvent(QMouseEvent *evenement) { clic_.appui(evenement); }
+
 void Etiquette::mouseReleaseEvent(QMouseEvent *evenement)
 {
-    const bool clic = appuye_ && evenement->button() == Qt::LeftButton && dedans(this, evenement);
-    appuye_ = false;
-    if (clic)
+    if (clic_.relache(this, evenement))
         emit Click();
 }
 
@@ -33,16 +34,11 @@ Cadre::Cadre(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::NoFrame);
 }
 
-void Cadre::mousePressEvent(QMouseEvent *evenement)
-{
-    appuye_ = evenement->button() == Qt::LeftButton;
-}
+void Cadre::mousePressEvent(QMouseEvent *evenement) { clic_.appui(evenement); }
 
 void Cadre::mouseReleaseEvent(QMouseEvent *evenement)
 {
-    const bool clic = appuye_ && evenement->button() == Qt::LeftButton && dedans(this, evenement);
-    appuye_ = false;
-    if (clic)
+    if (clic_.relache(this, evenement))
         emit Click();
 }
 

@@ -11,6 +11,18 @@
 /// action exactly as a user's change does, nested inside the assignment, and only when the value
 /// changes (a text box is the one exception: see ZoneTexte).
 
+/// Tells a click, a press and a release of the left button on the control, from other presses.
+class DetecteurDeClic
+{
+public:
+    void appui(const QMouseEvent *evenement);
+    /// True when this release ends a click on the control.
+    bool relache(const QWidget *controle, const QMouseEvent *evenement);
+
+private:
+    bool appuye_ = false;
+};
+
 /// A label or picture with Click and MouseMove. A click is a press and a release of the left
 /// button on the control.
 class Etiquette : public QLabel
@@ -29,7 +41,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *evenement) override;
 
 private:
-    bool appuye_ = false;
+    DetecteurDeClic clic_;
 };
 
 /// A frame with Click and MouseMove, for areas that act as one link.
@@ -49,7 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *evenement) override;
 
 private:
-    bool appuye_ = false;
+    DetecteurDeClic clic_;
 };
 
 /// A check box whose Value is 0 or 1. Click runs whenever the value changes, by the user or by

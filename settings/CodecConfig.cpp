@@ -10,28 +10,33 @@ namespace {
 class Lecteur
 {
 public:
-    explicit Lecteur(QByteArrayView data) : data_(data) {}
+    /// coupe: data is only the beginning of a longer file, so a field that runs up to its end
+    /// may be the beginning of a longer one.
+    Lecteur(QByteArrayView data, bool coupe) : data_(data), coupe_(coupe) {}
 
     bool fin() const { return pos_ >= data_.size(); }
 
     /// Skips the blank lines between records.
     void sauterLignesVides()
     {
-        while (!fin() && (courant() == '\r' || courant() == '\n' || courant() == ' ' ||
-                          courant() == '\t'))
+        while (!fin() &&
+               (courant() == '\r' || courant() == '\n' || courant() == ' ' || courant() == '\t'))
             ++pos_;
     }
 
     template <typename Entier> bool entier(Entier &cible)
     {
-        const QByteArrayView brut = champ();
+        QByteArrayView brut;
+        if (!champ(brut))
+            return false;
         long long valeur = 0;
         const char *debut = brut.data();
         const char *finChamp = brut.data() + brut.size();
         const auto [ptr, erreur] = std::from_chars(debut, finChamp, valeur);
         if (brut.isEmpty() || erreur != std::errc() || ptr != finChamp)
             return false;
-        if (valeur < std::numeric_limits<Entier>::min() || valeur > std::numeric_limits<Entier>::max())
+        if (valeur < std::numeric_limits<Entier>::min() ||
+            valeur > std::numeric_limits<Entier>::max())
             return false;
         cible = static_cast<Entier>(valeur);
         return true;
@@ -39,8 +44,14 @@ public:
 
     bool reelOptionnel(std::optional<float> &cible)
     {
-        const QByteArrayView brut = champ();
+        QByteArrayView brut;
+        if (!champ(brut))
+            return false;
         if (brut.isEmpty()) {
+            // Only a comma after it makes an empty field of it; a record that stops here has
+            // no field 3 at all.
+            if (fin() || courant() != ',')
+                return false;
             cible.reset();
             return true;
         }
@@ -110,22 +121,26 @@ private:
         return fin() || courant() == ',' || courant() == '\r' || courant() == '\n';
     }
 
-    /// An unquoted field, up to the next comma or line end, without surrounding blanks.
-    QByteArrayView champ()
+    /// An unquoted field, up to the next comma or line end, without surrounding blanks. False
+    /// when the data is cut and the field runs up to the cut.
+    bool champ(QByteArrayView &brut)
     {
         const qsizetype debut = pos_;
         while (!finDeChamp())
             ++pos_;
-        return data_.sliced(debut, pos_ - debut).trimmed();
+        brut = data_.sliced(debut, pos_ - debut).trimmed();
+        return !(coupe_ && fin());
     }
 
     QByteArrayView data_;
+    bool coupe_;
     qsizetype pos_ = 0;
 };
 
 bool lireRecord(Lecteur &l, ConfigHorloge &rec)
 {
     // Each field is stored as soon as it is read; a failure leaves the rest as they were.
+    // clang-format off
     return l.entier(rec.CouleurChoisie) && l.virgule()
         && l.entier(rec.TaillePolice) && l.virgule()
         && l.reelOptionnel(rec.PositionGauche) && l.virgule()
@@ -136,6 +151,7 @@ bool lireRecord(Lecteur &l, ConfigHorloge &rec)
         && l.entier(rec.AlarmeActive1) && l.virgule()
         && l.entier(rec.ClignotePoints) && l.virgule()
         && l.entier(rec.DessusActif) && l.finDeLigne();
+    // clang-format on
 }
 
 } // namespace
@@ -155,8 +171,8 @@ QByteArray CodecConfig::reel(float valeur)
     if (valeur == 0.0f) // no "-0"
         valeur = 0.0f;
     char tampon[64];
-    const auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, valeur,
-                                             std::chars_format::fixed);
+    const auto [fin, erreur] =
+        std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::fixed);
     if (erreur != std::errc())
         return "0";
     return QByteArray(tampon, fin - tampon);
@@ -182,7 +198,7 @@ QByteArray CodecConfig::ecrire(const ConfigHorloge &rec, qint16 couleur)
 
 bool CodecConfig::lire(QByteArrayView data, ConfigHorloge &rec, bool coupe)
 {
-    Lecteur l(data);
+    Lecteur l(data, coupe);
     for (l.sauterLignesVides(); !l.fin(); l.sauterLignesVides()) {
         if (!lireRecord(l, rec))
             return false;

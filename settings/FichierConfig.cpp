@@ -9,7 +9,9 @@
 namespace {
 bool ecrireVia(QSaveFile &fichier, const QByteArray &ligne)
 {
-    if (fichier.write(ligne) != ligne.size()) {
+    // WORKAROUND: commit() renames the temporary file over the old one even when the flush of
+    // its buffer failed (a full disk): the flush's own result is what tells.
+    if (fichier.write(ligne) != ligne.size() || !fichier.flush()) {
         fichier.cancelWriting();
         return false;
     }
@@ -38,7 +40,7 @@ FichierConfig::Lecture FichierConfig::lire(ConfigHorloge &rec)
         return Lecture::Absent;
     const QByteArray data = fichier.read(TailleMaximale + 1);
     const bool coupe = data.size() > TailleMaximale;
-    const bool ok = CodecConfig::lire(QByteArrayView(data).first(qMin<qint64>(data.size(), TailleMaximale)),
-                                      rec, coupe);
+    const bool ok = CodecConfig::lire(
+        QByteArrayView(data).first(qMin<qint64>(data.size(), TailleMaximale)), rec, coupe);
     return ok ? Lecture::Complete : Lecture::Echec;
 }

@@ -5,30 +5,504 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Controles.h"
+#include "platform/Conversion.h"
+#include "platform/Geometrie.h"
 #include "platform/Minuterie.h"
+#include "settings/CodecConfig.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+
+namespace {
+/// A clock started as the program starts it, in a sandbox of its own. fichier, when not null,
+/// is the settings file found at start-up; avant runs on the shared state before start-up, as
+/// the settings panel's load does once it is part of the program.
+struct Lancement
+{
+    explicit Lancement(const QByteArray &fichier = QByteArray(),
+                       const std::function<void(ModuleDeclar &)> &avant = {})
+    {
+        if (!fichier.isNull())
+            Bac::ecrireConfig(fichier);
+        if (avant)
+            avant(etat);
+        formulaires.demarrer();
+    }
+    ~Lancement()
+    {
+        // WORKAROUND: ending the program asks the application's event loop to quit. No loop runs
+        // in a test, and Qt keeps the request for the next one, which would end every later
+        // wait at once: a short run of the loop takes the request.
+        if (formulaires.termine()) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
+    }
+
+    FormHorloge &horloge() { return formulaires.horloge(); }
+    void tick() { emit horloge().Timer1->Timer(); }
+
+    Bac bac; // first made, last gone
+    ModuleDeclar etat;
+    Formulaires formulaires{etat};
+};
+
+/// The record as the settings file holds it now.
+ConfigHorloge enregistre()
+{
+    ConfigHorloge r;
+    CodecConfig::lire(Bac::lireConfig(), r);
+    return r;
+}
+
+void mettrePolice(FormHorloge &horloge, double points)
+{
+    QFont police = horloge.Label1->font();
+    police.setPointSizeF(points);
+    horloge.Label1->setFont(police);
+    horloge.Label1->adjustSize();
+}
+
+QByteArray record(int taille, const QByteArray &gauche, int haut)
+{
+    return "0," + QByteArray::number(taille) + ',' + gauche + ',' + QByteArray::number(haut) +
+           ",0,\"00\",\"00\",0,0,0\r\n";
+}
+
+/// Half a pixel: the window's size is whole pixels, the margins are in twips.
+constexpr double DemiPixel = 7.5;
+} // namespace
 
 class TestHorloge : public QObject
 {
     Q_OBJECT
 private slots:
     void premierLancement();
+    void texteDuCadran_data();
+    void texteDuCadran();
+    void cadranSuitLHeureDuJour();
+    void ajustementAutourDuCadran_data();
+    void ajustementAutourDuCadran();
+    void zoom_data();
+    void zoom();
+    void premierRedimensionnementNeZoomePas_data();
+    void premierRedimensionnementNeZoomePas();
+    void topPendantLeGlissement();
+    void captureDeLaPositionSansSauvegarde_data();
+    void captureDeLaPositionSansSauvegarde();
+    void lectureAuDemarrage_data();
+    void lectureAuDemarrage();
+    void fichierVideAppliqueLaMemoire();
+    void sauvegardeImpossible();
+    void arret_data();
+    void arret();
+    void rienApresLArret();
 };
 
 void TestHorloge::premierLancement()
 {
-    Bac bac;
-    ModuleDeclar etat;
-    Formulaires formulaires(etat);
-    formulaires.demarrer();
-    FormHorloge &horloge = formulaires.horloge();
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
     QCOMPARE(horloge.taillePolice(), 48.0);
-    QVERIFY(etat.AjusterFenetre); // the first show armed the refit
-    emit horloge.Timer1->Timer();
+    QCOMPARE(horloge.Timer1->Interval(), 50);
+    QVERIFY(l.etat.AjusterFenetre); // the first show armed the refit
+    QCOMPARE(l.etat.Config.HeureAlarme1, QStringLiteral("00"));
+    QCOMPARE(l.etat.Config.MinuteAlarme1, QStringLiteral("00"));
+
+    // The first tick comes from the timer itself.
+    QSignalSpy tops(horloge.Timer1, &Minuterie::Timer);
+    QVERIFY(tops.wait(2000));
     QCOMPARE(horloge.Label1->text(), QStringLiteral("07 05"));
     QCOMPARE(horloge.Timer1->Interval(), 1000);
-    QVERIFY(!etat.AjusterFenetre);
+    QVERIFY(!l.etat.AjusterFenetre);
+}
+
+void TestHorloge::texteDuCadran_data()
+{
+    QTest::addColumn<int>("clignote");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QList<int>>("secondes"); // AfficheSecondes at each tick
+    QTest::addColumn<QStringList>("attendus");
+    QTest::addColumn<int>("pointsApres");
+
+    const QString espace = QStringLiteral("07 05");
+    const QString deuxPoints = QStringLiteral("07:05");
+    const QString longue = texteHeureLongue(QTime(7, 5, 42));
+
+    QTest::newRow("blinking alternates, space first")
+        << 1 << 0 << QList<int>{0, 0, 0, 0} << QStringList{espace, deuxPoints, espace, deuxPoints}
+        << 0;
+    QTest::newRow("steady shows the space once")
+        << 0 << 0 << QList<int>{0, 0, 0} << QStringList{espace, deuxPoints, deuxPoints} << 1;
+    QTest::newRow("steady from phase 1 never shows the space")
+        << 0 << 1 << QList<int>{0, 0} << QStringList{deuxPoints, deuxPoints} << 1;
+    QTest::newRow("blinking from phase 1 starts with the colon")
+        << 1 << 1 << QList<int>{0, 0} << QStringList{deuxPoints, espace} << 1;
+    QTest::newRow("seconds keep the phase")
+        << 1 << 0 << QList<int>{1, 1, 1} << QStringList{longue, longue, longue} << 0;
+    QTest::newRow("phase resumes after the seconds")
+        << 1 << 0 << QList<int>{0, 1, 1, 0, 0}
+        << QStringList{espace, longue, longue, deuxPoints, espace} << 1;
+    QTest::newRow("flags other than 1 count as off")
+        << 2 << 0 << QList<int>{2, 2, 2} << QStringList{espace, deuxPoints, deuxPoints} << 1;
+}
+
+void TestHorloge::texteDuCadran()
+{
+    QFETCH(int, clignote);
+    QFETCH(int, points);
+    QFETCH(QList<int>, secondes);
+    QFETCH(QStringList, attendus);
+    QFETCH(int, pointsApres);
+
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    l.etat.Config.ClignotePoints = quint8(clignote);
+    horloge.PointsVisibles = quint8(points);
+    for (qsizetype i = 0; i < secondes.size(); ++i) {
+        l.etat.Config.AfficheSecondes = quint8(secondes.at(i));
+        l.tick();
+        QCOMPARE(horloge.Label1->text(), attendus.at(i));
+    }
+    QCOMPARE(int(horloge.PointsVisibles), pointsApres);
+}
+
+void TestHorloge::cadranSuitLHeureDuJour()
+{
+    // Every tick reads the time of day afresh, across midnight too.
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    l.etat.Config.AfficheSecondes = 1;
+    HeureDuJour::fixer(QTime(23, 59, 59));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(23, 59, 59)));
+    HeureDuJour::fixer(QTime(0, 0, 0));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(0, 0, 0)));
+
+    l.etat.Config.AfficheSecondes = 0;
+    l.etat.Config.ClignotePoints = 1;
+    HeureDuJour::fixer(QTime(12, 34, 0));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("12 34"));
+    HeureDuJour::fixer(QTime(12, 35, 0));
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("12:35"));
+}
+
+void TestHorloge::ajustementAutourDuCadran_data()
+{
+    QTest::addColumn<int>("secondes");
+    QTest::addColumn<double>("police");
+    QTest::newRow("hours and minutes") << 0 << 48.0;
+    QTest::newRow("with seconds") << 1 << 48.0;
+    QTest::newRow("zoomed face") << 0 << 61.0;
+    QTest::newRow("smallest face") << 1 << 8.0;
+}
+
+void TestHorloge::ajustementAutourDuCadran()
+{
+    QFETCH(int, secondes);
+    QFETCH(double, police);
+
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    l.etat.Config.AfficheSecondes = quint8(secondes);
+    mettrePolice(horloge, police);
+    QFile::remove(QStringLiteral("config.cfg"));
+    const QSize avant = horloge.frameGeometry().size();
+
+    l.tick();
+
+    const QLabel *cadran = horloge.Label1;
+    QVERIFY(qAbs(Height(&horloge) - (cadran->height() * twipsParPixelY() + 400)) <= DemiPixel);
+    QVERIFY(qAbs(Width(&horloge) - (cadran->width() * twipsParPixelX() + 220)) <= DemiPixel);
+    QVERIFY(horloge.frameGeometry().width() != avant.width());
+    QVERIFY(horloge.frameGeometry().height() != avant.height());
+    QCOMPARE(horloge.Timer1->Interval(), 1000);
+    QVERIFY(!l.etat.AjusterFenetre);
+    // Both dimensions changed, one at a time: the font stays, and the size events saved it.
+    QCOMPARE(horloge.taillePolice(), police);
+    QCOMPARE(l.etat.Config.TaillePolice, qint16(police));
+    QCOMPARE(enregistre().TaillePolice, qint16(police));
+}
+
+void TestHorloge::zoom_data()
+{
+    QTest::addColumn<double>("avant");
+    QTest::addColumn<QSize>("ecart"); // pixels added to the window's size
+    QTest::addColumn<double>("apres");
+    QTest::addColumn<int>("enregistree");
+
+    QTest::newRow("grow both") << 48.0 << QSize(15, 15) << 49.0 << 49;
+    QTest::newRow("grow both by one pixel") << 48.0 << QSize(1, 1) << 49.0 << 49;
+    QTest::newRow("shrink both") << 48.0 << QSize(-15, -15) << 47.0 << 47;
+    QTest::newRow("wider, shorter") << 48.0 << QSize(15, -15) << 48.0 << 48;
+    QTest::newRow("narrower, taller") << 48.0 << QSize(-15, 15) << 48.0 << 48;
+    QTest::newRow("wider, height equal") << 48.0 << QSize(15, 0) << 48.0 << 48;
+    QTest::newRow("taller, width equal") << 48.0 << QSize(0, 15) << 48.0 << 48;
+    QTest::newRow("shorter, width equal") << 48.0 << QSize(0, -15) << 48.0 << 48;
+    QTest::newRow("48.75 stored as 49") << 48.75 << QSize(15, 0) << 48.75 << 49;
+    QTest::newRow("48.5 stored as 48") << 48.5 << QSize(15, 0) << 48.5 << 48;
+    QTest::newRow("49.5 stored as 50") << 49.5 << QSize(15, 0) << 49.5 << 50;
+    QTest::newRow("grow from 47.5 stored as 48") << 47.5 << QSize(15, 15) << 48.5 << 48;
+    QTest::newRow("shrink stops at 8") << 8.0 << QSize(-15, -15) << 8.0 << 8;
+    QTest::newRow("grow from 8") << 8.0 << QSize(15, 15) << 9.0 << 9;
+    QTest::newRow("grow stops at 300") << 300.0 << QSize(15, 15) << 300.0 << 300;
+    QTest::newRow("shrink from 300") << 300.0 << QSize(-15, -15) << 299.0 << 299;
+}
+
+void TestHorloge::zoom()
+{
+    QFETCH(double, avant);
+    QFETCH(QSize, ecart);
+    QFETCH(double, apres);
+    QFETCH(int, enregistree);
+
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    QVERIFY(l.etat.AjusterFenetre);
+    mettrePolice(horloge, avant);
+    QFile::remove(QStringLiteral("config.cfg"));
+    const QSize taille = horloge.size() + ecart;
+
+    horloge.resize(taille);
+
+    QCOMPARE(horloge.taillePolice(), apres);
+    QCOMPARE(int(l.etat.Config.TaillePolice), enregistree);
+    QCOMPARE(int(enregistre().TaillePolice), enregistree);
+    // A step resizes the face only; the window follows it at the next tick.
+    QCOMPARE(horloge.size(), taille);
+    QVERIFY(l.etat.AjusterFenetre);
+    QCOMPARE(l.etat.LargeurPrecedente, std::optional<float>(CSng(Width(&horloge))));
+    QCOMPARE(l.etat.HauteurPrecedente, CInt(Height(&horloge)));
+}
+
+void TestHorloge::premierRedimensionnementNeZoomePas_data()
+{
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<int>("secondes");
+    QTest::addColumn<bool>("armee"); // the seconds box armed the refit before the first show
+    QTest::addColumn<double>("police");
+
+    QTest::newRow("no file, seconds hidden") << QByteArray() << 0 << false << 48.0;
+    QTest::newRow("no file, seconds shown and armed") << QByteArray() << 1 << true << 48.0;
+    QTest::newRow("stored 60, seconds shown and armed")
+        << record(60, "1500", 900).replace(",0,\"00\"", ",1,\"00\"") << 1 << true << 60.0;
+}
+
+void TestHorloge::premierRedimensionnementNeZoomePas()
+{
+    QFETCH(QByteArray, fichier);
+    QFETCH(int, secondes);
+    QFETCH(bool, armee);
+    QFETCH(double, police);
+
+    Lancement l(fichier, [&](ModuleDeclar &etat) {
+        etat.Config.AfficheSecondes = quint8(secondes);
+        etat.AjusterFenetre = armee;
+    });
+
+    QCOMPARE(l.horloge().taillePolice(), police);
+    QVERIFY(l.etat.AjusterFenetre);
+    QVERIFY(l.etat.LargeurPrecedente.has_value());
+    if (armee) {
+        // Armed, the first size event stores the face's size as it is, and saves it.
+        QCOMPARE(l.etat.Config.TaillePolice, qint16(police));
+        QCOMPARE(enregistre().TaillePolice, qint16(police));
+    }
+}
+
+void TestHorloge::topPendantLeGlissement()
+{
+    // A tick during a drag refits and disarms; the drag's next size event only records again.
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    horloge.resize(horloge.size() + QSize(10, 10));
+    QCOMPARE(horloge.taillePolice(), 49.0);
+
+    l.tick();
+    QVERIFY(!l.etat.AjusterFenetre);
+    horloge.resize(horloge.size() + QSize(10, 10));
+    QCOMPARE(horloge.taillePolice(), 49.0);
+    horloge.resize(horloge.size() + QSize(10, 10));
+    QCOMPARE(horloge.taillePolice(), 50.0);
+    QCOMPARE(enregistre().TaillePolice, qint16(50));
+}
+
+void TestHorloge::captureDeLaPositionSansSauvegarde_data()
+{
+    QTest::addColumn<QPoint>("place"); // pixels
+    QTest::addColumn<int>("haut");     // twips, as captured
+    QTest::newRow("on the screen") << QPoint(123, 77) << 1155;
+    QTest::newRow("partly off to the left") << QPoint(-40, 10) << 150;
+    QTest::newRow("below the 16-bit range saturates") << QPoint(10, 3000) << 32767;
+    QTest::newRow("above the 16-bit range saturates") << QPoint(10, -3000) << -32768;
+}
+
+void TestHorloge::captureDeLaPositionSansSauvegarde()
+{
+    QFETCH(QPoint, place);
+    QFETCH(int, haut);
+
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    l.tick(); // the first refit, which saves
+    QFile::remove(QStringLiteral("config.cfg"));
+
+    horloge.move(place);
+    l.tick();
+
+    QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(place.x() * twipsParPixelX()));
+    QCOMPARE(int(l.etat.Config.PositionHaut), haut);
+    QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
+}
+
+void TestHorloge::lectureAuDemarrage_data()
+{
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<double>("police");
+    QTest::addColumn<bool>("placee");
+    QTest::addColumn<QPoint>("place"); // pixels; where the record puts the window
+
+    const QPoint place(100, 60); // 1500, 900 twips
+    QTest::newRow("font and position applied") << record(60, "1500", 900) << 60.0 << true << place;
+    QTest::newRow("empty left edge counts as 0")
+        << record(60, "", 900) << 60.0 << true << QPoint(0, 60);
+    QTest::newRow("font 0 applies nothing") << record(0, "1500", 900) << 48.0 << false << place;
+    QTest::newRow("negative font applies nothing")
+        << record(-5, "1500", 900) << 48.0 << false << place;
+    QTest::newRow("font 1000 brought to 300")
+        << record(1000, "1500", 900) << 300.0 << true << place;
+    QTest::newRow("font 3 brought to 8") << record(3, "1500", 900) << 8.0 << true << place;
+    QTest::newRow("wholly right of the screen not placed")
+        << record(60, "30000", 900) << 60.0 << false << QPoint(2000, 60);
+    QTest::newRow("wholly above the screen not placed")
+        << record(60, "1500", -3000) << 60.0 << false << QPoint(100, -200);
+    QTest::newRow("wholly left of the screen not placed")
+        << record(60, "-30000", 900) << 60.0 << false << QPoint(-2000, 60);
+    QTest::newRow("partly off the screen placed")
+        << record(60, "-1500", 900) << 60.0 << true << QPoint(-100, 60);
+    QTest::newRow("half record applies nothing")
+        << QByteArray("0,60,1500,900,0") << 48.0 << false << place;
+    QTest::newRow("damaged text applies nothing")
+        << record(60, "1500", 900).replace("\"00\",", "00,") << 48.0 << false << place;
+    QTest::newRow("no file applies nothing") << QByteArray() << 48.0 << false << place;
+}
+
+void TestHorloge::lectureAuDemarrage()
+{
+    QFETCH(QByteArray, fichier);
+    QFETCH(double, police);
+    QFETCH(bool, placee);
+    QFETCH(QPoint, place);
+
+    Lancement l(fichier);
+    FormHorloge &horloge = l.horloge();
+
+    QCOMPARE(horloge.taillePolice(), police);
+    if (placee)
+        QCOMPARE(horloge.pos(), place);
+    else
+        QVERIFY(horloge.pos() != place);
+    QVERIFY(surUnEcran(Left(&horloge), Top(&horloge), Width(&horloge), Height(&horloge)));
+
+    // The record keeps what the next capture finds.
+    l.tick();
+    QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(CSng(Left(&horloge))));
+    QCOMPARE(l.etat.Config.PositionHaut, CInt(Top(&horloge)));
+}
+
+void TestHorloge::fichierVideAppliqueLaMemoire()
+{
+    // An empty file leaves the record as it is and still applies it.
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    Bac::ecrireConfig(QByteArray());
+    l.etat.Config.TaillePolice = 60;
+    l.etat.Config.PositionGauche = 1500;
+    l.etat.Config.PositionHaut = 900;
+
+    horloge.charger_cfg();
+
+    QCOMPARE(horloge.taillePolice(), 60.0);
+    QCOMPARE(horloge.pos(), QPoint(100, 60));
+    QCOMPARE(l.etat.Config.TaillePolice, qint16(60));
+}
+
+void TestHorloge::sauvegardeImpossible()
+{
+    // A folder in the file's place: every save fails, and the clock goes on as if it had not.
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    QFile::remove(QStringLiteral("config.cfg"));
+    QVERIFY(QDir().mkdir(QStringLiteral("config.cfg")));
+
+    horloge.resize(horloge.size() + QSize(15, 15));
+    QCOMPARE(horloge.taillePolice(), 49.0);
+    QCOMPARE(l.etat.Config.TaillePolice, qint16(49));
+
+    l.tick();
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("07 05"));
+    QVERIFY(!l.etat.AjusterFenetre);
+
+    horloge.close();
+    QVERIFY(l.formulaires.termine());
+    QVERIFY(QFileInfo(QStringLiteral("config.cfg")).isDir());
+}
+
+void TestHorloge::arret_data()
+{
+    QTest::addColumn<bool>("parLaFenetre"); // closed through the window, or by a signal's route
+    QTest::newRow("window closed") << true;
+    QTest::newRow("shut-down called") << false;
+}
+
+void TestHorloge::arret()
+{
+    QFETCH(bool, parLaFenetre);
+
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    l.tick();
+    horloge.move(123, 77); // after the last tick: the shut-down captures it
+    l.etat.Config.CouleurChoisie = 2;
+    QFile::remove(QStringLiteral("config.cfg"));
+
+    if (parLaFenetre)
+        QVERIFY(horloge.close());
+    else
+        horloge.arreter();
+
+    QVERIFY(l.formulaires.termine());
+    QCOMPARE(horloge.Timer1->Interval(), 0);
+    const ConfigHorloge r = enregistre();
+    QCOMPARE(r.PositionGauche, std::optional<float>(123 * twipsParPixelX()));
+    QCOMPARE(r.PositionHaut, CInt(77 * twipsParPixelY()));
+    QCOMPARE(r.CouleurChoisie, qint16(2));
+    QCOMPARE(r, l.etat.Config);
+}
+
+void TestHorloge::rienApresLArret()
+{
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    horloge.arreter();
+    const QString texte = horloge.Label1->text();
+    const ConfigHorloge record = l.etat.Config;
+    QFile::remove(QStringLiteral("config.cfg"));
+
+    l.tick();
+    horloge.resize(horloge.size() + QSize(15, 15));
+    horloge.move(200, 200);
+    horloge.arreter();
+
+    QCOMPARE(horloge.Label1->text(), texte);
+    QCOMPARE(horloge.taillePolice(), 48.0);
+    QCOMPARE(l.etat.Config, record);
+    QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
 }
 
 QTEST_MAIN(TestHorloge)

@@ -32,7 +32,5 @@ cmp -s "ppm:$PRIVE/avant.ppm" "ppm:$PRIVE/apres.ppm" && echec "le cadran ne chan
 xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
     || echec "la notice s'est fermée sans OK"
 
-wmctrl -i -c "$horloge"
-attendre_fin "$HORLOGE_PID" 10
-[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT: $(cat "$PRIVE/sortie.log")"
+fermer "$horloge"
 echo "ok"

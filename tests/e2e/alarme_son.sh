@@ -45,7 +45,7 @@ sleep 2
 kill "$ENREGISTREUR_PID"
 wait "$ENREGISTREUR_PID" 2>/dev/null || true
 
-[ "$(champ_config 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
+[ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
 attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
     || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
 
@@ -62,7 +62,5 @@ for salve in "${liste[@]}"; do
     precedent=$debut
 done
 
-wmctrl -i -c "$horloge"
-attendre_fin "$HORLOGE_PID" 10
-[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
+fermer "$horloge"
 echo "ok: ${liste[*]}"

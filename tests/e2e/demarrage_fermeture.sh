@@ -20,15 +20,6 @@ if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réducti
 xdotool windowmove "$id" 200 150
 sleep 1.2
 read -r x y < <(origine_cadre "$id")
-wmctrl -i -c "$id"
-attendre_fin "$HORLOGE_PID" 10
-[ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
-
-record=$(cat "$TRAVAIL/config.cfg")
-[ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "plus d'un record: $record"
-printf '%s' "$record" | grep -q $'\r$' || echec "le record ne finit pas par CR LF"
-IFS=, read -r couleur taille gauche haut reste <<<"${record%$'\r'}"
-[ "$taille" -eq 48 ] || echec "taille de police $taille au lieu de 48"
-[ "$gauche" = "$((x * 15))" ] || echec "bord gauche $gauche au lieu de $((x * 15))"
-[ "$haut" = "$((y * 15))" ] || echec "bord haut $haut au lieu de $((y * 15))"
-echo "ok: $record"
+fermer "$id"
+verifier_record "$x" "$y" 48
+echo "ok: $(cat "$TRAVAIL/config.cfg")"

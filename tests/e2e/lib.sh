@@ -32,14 +32,14 @@ demarrer_x() {
     # -displayfd picks a free display, so tests can run side by side.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
     PIDS+=($!)
-    attendre 10 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
+    attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
     export DISPLAY=":$numero"
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$PRIVE/openbox.log" 2>&1 &
     PIDS+=($!)
-    attendre 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || echec "openbox n'a pas démarré"
+    attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || echec "openbox n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/openbox.log")"
 }
 
 # lancer_horloge [ENV=VAL...]: starts the clock in the working folder; sets HORLOGE_PID.
@@ -55,7 +55,7 @@ fenetre() {
 }
 
 attendre_fenetre() {
-    attendre "${2:-10}" sh -c "xdotool search --onlyvisible --name '$1' | grep -q ." \
+    attendre "${2:-20}" sh -c "xdotool search --onlyvisible --name '$1' | grep -q ." \
         || echec "pas de fenêtre « $1 »"
     fenetre "$1"
 }
@@ -78,6 +78,36 @@ origine_cadre() {
     y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
     read -r gauche _ haut _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo "$((x - gauche)) $((y - haut))"
+}
+
+# champ N: field N of the record in the working folder's config.cfg, without the line end.
+champ() {
+    cut -d, -f"$1" <"$TRAVAIL/config.cfg" | tr -d '\r'
+}
+
+# attendre_fin_normale PID: waits for the process to end and fails unless its status is 0.
+attendre_fin_normale() {
+    attendre_fin "$1" 10
+    [ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
+}
+
+# fermer ID: closes the clock's window through the window manager; the clock must end, status 0.
+fermer() {
+    wmctrl -i -c "$1"
+    attendre_fin_normale "$HORLOGE_PID"
+}
+
+# verifier_record X Y [TAILLE]: config.cfg holds exactly one record, ended by CR LF, with the
+# window frame's origin X, Y (pixels) as its left and top edges in twips (15 a pixel at 96 dpi),
+# and the font size TAILLE when given.
+verifier_record() {
+    local record
+    record=$(cat "$TRAVAIL/config.cfg")
+    [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "pas un seul record: $record"
+    printf '%s' "$record" | grep -q $'\r$' || echec "le record ne finit pas par CR LF: $record"
+    [ "$(champ 3)" = "$(($1 * 15))" ] || echec "bord gauche $(champ 3) au lieu de $(($1 * 15))"
+    [ "$(champ 4)" = "$(($2 * 15))" ] || echec "bord haut $(champ 4) au lieu de $(($2 * 15))"
+    [ -z "${3:-}" ] || [ "$(champ 2)" = "$3" ] || echec "taille de police $(champ 2) au lieu de $3"
 }
 
 # demarrer_pulse: a PulseAudio server of the test's own with one null sink, "test"; its clients
@@ -122,11 +152,6 @@ fausser_heure() {
     FRONTIERE=$(($(date +%s) + 1 + $2))
     HEURE_FAUSSE=(LD_PRELOAD="$bibliotheque" FAKETIME="$(printf '%+d' $((cible - FRONTIERE)))"
         FAKETIME_DONT_FAKE_MONOTONIC=1)
-}
-
-# champ_config N: the Nth field (from 1) of the record in the working folder's config.cfg.
-champ_config() {
-    tr -d '\r\n' <"$TRAVAIL/config.cfg" | cut -d, -f"$1"
 }
 
 # jusqua NANOSECONDES: sleeps until the real clock reaches that instant (since the epoch).

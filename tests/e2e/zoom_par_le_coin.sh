@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Dragging the frame's bottom-right corner outward grows the digits one point per size event,
+# inward shrinks them, each step saved; the next tick fits the window back around the digits.
+source "$(dirname "$0")/lib.sh"
+demarrer_x
+lancer_horloge
+id=$(attendre_fenetre '^Horloge Orvo')
+attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
+sleep 1.2 # past the first refit
+
+largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
+hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
+read -r gauche droite haut bas < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+
+# The first refit fitted the frame, decorations included, around the 48-point digits: a 72-pixel
+# line plus 400 twips is 1480 twips, 99 pixels.
+[ $((haut + $(hauteur_client) + bas)) -eq 99 ] ||
+    echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de 99"
+
+# glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
+# motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
+# event then only records); sets TAILLES to the size the file holds after each motion and
+# LARGEUR_TIREE to the width the drag left. False when a tick fell during the drag.
+ms() { echo $((10#$(date +%N) / 1000000)); }
+glisser() {
+    local sens=$1 x y cx cy pas debut
+    read -r x y < <(origine_cadre "$id")
+    cx=$((x + gauche + $(largeur_client) + droite - 2))
+    cy=$((y + haut + $(hauteur_client) + bas - 2))
+    # Ticks land just after each second: start 150 ms into one.
+    until [ "$(ms)" -ge 150 ] && [ "$(ms)" -lt 250 ]; do sleep 0.005; done
+    debut=$(date +%s)
+    xdotool mousemove "$cx" "$cy" mousedown 1
+    TAILLES=()
+    for pas in 1 2 3 4 5; do
+        xdotool mousemove $((cx + sens * 10 * pas)) $((cy + sens * 10 * pas))
+        sleep 0.06
+        TAILLES+=("$(champ 2)")
+    done
+    LARGEUR_TIREE=$(largeur_client)
+    xdotool mouseup 1
+    [ "$(date +%s)" -eq "$debut" ]
+}
+
+# zoomer SENS: a drag between two ticks (retried when a tick fell during it), then its checks.
+zoomer() {
+    local sens=$1 reussi=non essai avant attendu
+    for essai in 1 2 3; do
+        avant=$(champ 2)
+        if glisser "$sens"; then reussi=oui; break; fi
+        echo "essai $essai : un top est tombé pendant le glissement, on recommence"
+        sleep 1.2 # the refit that follows
+    done
+    [ "$reussi" = oui ] || echec "aucun glissement entre deux tops"
+
+    # openbox begins the drag at the first motion; the first size event after a refit only
+    # records the size; every later one steps the digits by one point and saves.
+    attendu="$avant $avant $((avant + sens)) $((avant + 2 * sens)) $((avant + 3 * sens))"
+    [ "${TAILLES[*]}" = "$attendu" ] || echec "tailles enregistrées ${TAILLES[*]} au lieu de $attendu"
+    echo "ok: ${TAILLES[*]}"
+
+    # The next tick fits the window back around the digits, away from where the drag left it.
+    attendre 3 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Width: *//p') -ne $LARGEUR_TIREE ]" ||
+        echec "la fenêtre ne s'est pas réajustée ($LARGEUR_TIREE px)"
+}
+
+zoomer 1
+zoomer -1
+finale=${TAILLES[4]}
+
+fermer "$id"
+[ "$(champ 2)" -eq "$finale" ] || echec "taille finale $(champ 2) au lieu de $finale"
+echo "ok: $(cat "$TRAVAIL/config.cfg")"
