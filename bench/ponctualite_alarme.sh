@@ -14,9 +14,10 @@ demarrer_pulse
 
 # Watchers for the whole run, each writing the real time of what it sees, one per line: every
 # window the window manager maps (a frame, once it is on screen), every new stream on the audio
-# server, and every start of a sound on the null sink's monitor (the first 3 ms block with a sample away from the midpoint,
-# after at least 0.1 s without one). They start well before the first boundary: the null sink
-# takes up to a couple of seconds to honour a new recorder's low latency.
+# server, and every start of a sound on the null sink's monitor (the first 3 ms block with a
+# sample away from the midpoint, after at least 0.1 s without one). They start well before the
+# first boundary: a recorder that joins the null sink half a second before it gets its first
+# data over a second late.
 mkfifo "$PRIVE/x.fifo" "$PRIVE/son.fifo" "$PRIVE/pa.fifo"
 stdbuf -oL xev -root -event substructure >"$PRIVE/x.fifo" 2>/dev/null &
 PIDS+=($!)
