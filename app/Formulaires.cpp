@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/Formulaires.h"
 
+#include "alarm/FormAlarme.h"
+#include "alarm/VerificationAlarme.h"
 #include "clock/FormHorloge.h"
+#include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Controles.h"
+#include "platform/HeureDuJour.h"
+#include "platform/Son.h"
 
 #include <QCoreApplication>
 
@@ -68,12 +73,36 @@ void Formulaires::decocherAlarme1()
 
 void Formulaires::verifierAlarme()
 {
-    // The alarm notice is not part of the program yet.
+    if (!alarmeDue(etat_.Config.AlarmeActive1, etat_.MomentAlarme1, HeureDuJour::maintenant()))
+        return;
+    FormAlarme &notice = alarme();
+    if (!notice.isVisible())
+        notice.show();
+    Son::jouer(horloge_->SonAlarme);
 }
 
 void Formulaires::fermerAlarme()
 {
-    // The alarm notice is not part of the program yet.
+    if (alarmeChargee())
+        dechargerAlarme();
+}
+
+FormAlarme &Formulaires::alarme()
+{
+    if (!alarme_) {
+        alarme_ = std::make_unique<FormAlarme>(*this);
+        alarme_->Form_Load();
+    }
+    return *alarme_;
+}
+
+void Formulaires::dechargerAlarme()
+{
+    if (!alarme_)
+        return;
+    alarme_->hide();
+    // The unload may run inside one of the notice's own handlers: it goes once that returns.
+    alarme_.release()->deleteLater();
 }
 
 void Formulaires::terminer()

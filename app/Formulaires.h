@@ -5,6 +5,7 @@
 
 struct ModuleDeclar;
 class FormHorloge;
+class FormAlarme;
 class FormOption;
 
 /// Owns the program's windows. The forms reach each other only through it; a window that can be
@@ -38,10 +39,18 @@ public:
     /// Clears the settings panel's alarm box (the notice's OK), loading the panel hidden first
     /// when it is not loaded.
     void decocherAlarme1();
-    /// The alarm check, first step of every tick.
+    /// The alarm check, first step of every tick: when the alarm is due, shows the notice
+    /// (loading it first) and plays the alarm sound from memory.
     void verifierAlarme();
     /// Closes the alarm notice if it is loaded.
     void fermerAlarme();
+
+    /// The alarm notice, loaded (with its Load, not shown) on first use.
+    FormAlarme &alarme();
+    bool alarmeChargee() const { return alarme_ != nullptr; }
+    /// Unloads the notice at once: it is hidden and forgotten now and destroyed once the event
+    /// that unloads it (its own OK click) has returned. The next use loads a fresh one.
+    void dechargerAlarme();
 
     /// Ends the program at once: no window runs any action after this.
     void terminer();
@@ -50,6 +59,7 @@ public:
 private:
     ModuleDeclar &etat_;
     std::unique_ptr<FormHorloge> horloge_;
+    std::unique_ptr<FormAlarme> alarme_;
     FormOption *option_ = nullptr;
     bool termine_ = false;
 };

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Geometrie.h"
 
+#include "platform/FenetreBureau.h"
+
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -24,6 +28,20 @@ double dpiY()
 }
 
 int arrondi(double v) { return static_cast<int>(std::lround(v)); }
+
+constexpr int AttenteCadrePas = 5;
+constexpr qint64 AttenteCadreMax = 2000;
+
+void centrer(QWidget *fenetre)
+{
+    const QScreen *ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QRect zone = ecran->geometry();
+    const QSize cadre = fenetre->frameGeometry().size();
+    fenetre->move(zone.x() + (zone.width() - cadre.width()) / 2,
+                  zone.y() + (zone.height() - cadre.height()) / 2);
+}
 } // namespace
 
 double twipsParPixelX() { return TwipsParPouce / dpiX(); }
@@ -59,6 +77,28 @@ void setHeight(QWidget *fenetre, double twips)
 void setTailleClient(QWidget *fenetre, double w, double h)
 {
     fenetre->resize(pixelsX(w), pixelsY(h));
+}
+
+void centrerSurEcran(QWidget *fenetre)
+{
+    centrer(fenetre);
+    if (FenetreBureau::cadreConnu(fenetre))
+        return;
+    // WORKAROUND: the window manager frames a window some tens of milliseconds after it shows,
+    // without moving it when it keeps the place asked for, so no event says when the outer size
+    // is known; it is looked for until then, for two seconds at most.
+    auto *attente = new QTimer(fenetre);
+    attente->setInterval(AttenteCadrePas);
+    QElapsedTimer depuis;
+    depuis.start();
+    QObject::connect(attente, &QTimer::timeout, fenetre, [fenetre, attente, depuis] {
+        const bool connu = FenetreBureau::cadreConnu(fenetre);
+        if (connu)
+            centrer(fenetre);
+        if (connu || depuis.elapsed() > AttenteCadreMax)
+            attente->deleteLater();
+    });
+    attente->start();
 }
 
 bool surUnEcran(double left, double top, double w, double h)

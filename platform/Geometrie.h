@@ -31,5 +31,10 @@ void setHeight(QWidget *fenetre, double twips);
 /// Sets the client area's size in twips.
 void setTailleClient(QWidget *fenetre, double w, double h);
 
+/// Moves a top-level window so that its outer frame is centred on its screen (the primary screen
+/// before it is first shown). Called as the window shows, before the window manager has framed
+/// it, it centres it again once the frame is known.
+void centrerSurEcran(QWidget *fenetre);
+
 /// True when a window of that outer size placed at left, top (twips) would touch a screen.
 bool surUnEcran(double left, double top, double w, double h);

@@ -109,3 +109,53 @@ verifier_record() {
     [ "$(champ 4)" = "$(($2 * 15))" ] || echec "bord haut $(champ 4) au lieu de $(($2 * 15))"
     [ -z "${3:-}" ] || [ "$(champ 2)" = "$3" ] || echec "taille de police $(champ 2) au lieu de $3"
 }
+
+# demarrer_pulse: a PulseAudio server of the test's own with one null sink, "test"; its clients
+# (the clock included) find it through the exported XDG_RUNTIME_DIR. Nothing suspends the sink
+# when idle, so the start of each sound is kept.
+demarrer_pulse() {
+    export XDG_RUNTIME_DIR="$PRIVE/run"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    HOME="$PRIVE" pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-native-protocol-unix \
+        -L "module-null-sink sink_name=test" >"$PRIVE/pulseaudio.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 pactl info || echec "PulseAudio n'a pas démarré"
+}
+
+# enregistrer FICHIER: records what the null sink plays, unsigned 8-bit mono at 11025 Hz, with a
+# low latency; sets ENREGISTREUR_PID.
+enregistrer() {
+    parec --latency-msec=20 -d test.monitor --raw --format=u8 --rate=11025 --channels=1 >"$1" &
+    ENREGISTREUR_PID=$!
+    PIDS+=("$ENREGISTREUR_PID")
+}
+
+# salves FICHIER: one line per burst of sound in a recording made by enregistrer, "START LENGTH"
+# in seconds from the start of the recording; a burst ends after 0.1 s of silence.
+salves() {
+    od -An -v -tu1 -w1 "$1" | awk '
+        { e = $1 - 128; if (e < 0) e = -e }
+        e > 16 { if (!dans) { debut = NR; dans = 1 } fin = NR; next }
+        dans && NR - fin > 1102 { printf "%.3f %.3f\n", (debut - 1) / 11025, (fin - debut + 1) / 11025; dans = 0 }
+        END { if (dans) printf "%.3f %.3f\n", (debut - 1) / 11025, (fin - debut + 1) / 11025 }'
+}
+
+# fausser_heure HH:MM:SS SECONDES: sets HEURE_FAUSSE, the environment under which the clock's
+# wall clock reads HH:MM:SS exactly SECONDES seconds after the next whole second (its monotonic
+# clock, which drives its timers, stays true), and FRONTIERE, that instant on the real clock in
+# seconds since the epoch. The offset is whole seconds, so both clocks cross seconds together.
+fausser_heure() {
+    local bibliotheque cible
+    bibliotheque=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
+    [ -n "$bibliotheque" ] || echec "libfaketime introuvable"
+    cible=$(date -d "2026-12-22 $1" +%s)
+    FRONTIERE=$(($(date +%s) + 1 + $2))
+    HEURE_FAUSSE=(LD_PRELOAD="$bibliotheque" FAKETIME="$(printf '%+d' $((cible - FRONTIERE)))"
+        FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
+# jusqua NANOSECONDES: sleeps until the real clock reaches that instant (since the epoch).
+jusqua() {
+    local reste=$(($1 - $(date +%s%N)))
+    [ "$reste" -le 0 ] || sleep "$(printf '%d.%09d' $((reste / 1000000000)) $((reste % 1000000000)))"
+}

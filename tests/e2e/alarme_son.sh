@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The armed minute comes on a faked wall clock: the red notice opens titled with the minute, stays
+# above the other windows, and the sound reaches the audio server on every tick; OK closes the
+# notice and disarms the alarm in the settings file.
+source "$(dirname "$0")/lib.sh"
+demarrer_x
+demarrer_pulse
+
+printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
+enregistrer "$PRIVE/son.raw"
+fausser_heure 07:30:00 2
+lancer_horloge "${HEURE_FAUSSE[@]}"
+horloge=$(attendre_fenetre '^Alarme 07:30$')
+
+notice=$(attendre_fenetre '^Alarme  07:30$' 8)
+etat=$(xprop -id "$notice" _NET_WM_STATE)
+grep -q _NET_WM_STATE_ABOVE <<<"$etat" || echec "la notice n'est pas au-dessus: $etat"
+grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la notice est dans la barre des tâches: $etat"
+actions=$(xprop -id "$notice" _NET_WM_ALLOWED_ACTIONS)
+if grep -q -E 'MINIMIZE|MAXIMIZE|RESIZE' <<<"$actions"; then echec "actions de trop: $actions"; fi
+
+# A client area of 2805 x 1440 twips, centred on the 1280 x 1024 screen with its frame.
+read -r x y < <(origine_cadre "$notice")
+read -r largeur hauteur < <(xwininfo -id "$notice" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+[ "$largeur x $hauteur" = "187 x 96" ] || echec "zone client $largeur x $hauteur au lieu de 187 x 96"
+read -r gauche droite haut bas < <(xprop -id "$notice" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+ecart_x=$((x + (largeur + gauche + droite) / 2 - 640))
+ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
+[ "${ecart_x#-}" -le 1 ] && [ "${ecart_y#-}" -le 1 ] || echec "notice décentrée de $ecart_x, $ecart_y"
+
+# Raising the clock leaves the notice on top of the stacking order.
+xdotool windowactivate "$horloge" 2>/dev/null || true
+sleep 0.3
+pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1)
+[ "$((pile))" -eq "$notice" ] || echec "la notice n'est pas en haut de la pile: $pile"
+
+# Let a few ticks of the minute ring, then acknowledge between two ticks.
+jusqua $(((FRONTIERE + 3) * 1000000000 + 400000000))
+xdotool mousemove --window "$notice" 92 68 click 1
+attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
+    || echec "la notice est restée ouverte après OK"
+# The ticks that follow in the minute stay silent.
+sleep 2
+kill "$ENREGISTREUR_PID"
+wait "$ENREGISTREUR_PID" 2>/dev/null || true
+
+[ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
+attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
+    || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
+
+mapfile -t liste < <(salves "$PRIVE/son.raw")
+[ "${#liste[@]}" -eq 4 ] || echec "${#liste[@]} salves au lieu de 4: ${liste[*]}"
+precedent=""
+for salve in "${liste[@]}"; do
+    read -r debut duree <<<"$salve"
+    awk -v d="$duree" 'BEGIN { exit !(d > 0.5 && d < 0.7) }' || echec "salve de $duree s: ${liste[*]}"
+    if [ -n "$precedent" ]; then
+        awk -v p="$precedent" -v d="$debut" 'BEGIN { e = d - p; exit !(e > 0.9 && e < 1.1) }' \
+            || echec "salves espacées de plus ou moins d'une seconde: ${liste[*]}"
+    fi
+    precedent=$debut
+done
+
+fermer "$horloge"
+echo "ok: ${liste[*]}"
