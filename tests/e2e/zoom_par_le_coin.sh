@@ -63,6 +63,9 @@ zoomer() {
     # The next tick fits the window back around the digits, away from where the drag left it.
     attendre 3 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Width: *//p') -ne $LARGEUR_TIREE ]" ||
         echec "la fenêtre ne s'est pas réajustée ($LARGEUR_TIREE px)"
+    # openbox may report the drag's end after that refit, which arms the size tracking again;
+    # one more tick disarms it before the next drag.
+    sleep 1.1
 }
 
 zoomer 1
