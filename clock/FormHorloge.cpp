@@ -3,13 +3,13 @@
 
 #include "app/Formulaires.h"
 #include "core/ModuleDeclar.h"
+#include "panel/FormOption.h"
 #include "platform/Controles.h"
 #include "platform/Conversion.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/Minuterie.h"
-#include "panel/FormOption.h"
 #include "settings/FichierConfig.h"
 
 #include <QApplication>

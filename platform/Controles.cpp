@@ -16,9 +16,15 @@ bool DetecteurDeClic::relache(const QWidget *controle, const QMouseEvent *evenem
     return clic;
 }
 
-Etiquette::Etiquette(QWidget *parent) : QLabel(parent) { setMouseTracking(true); }
+Etiquette::Etiquette(QWidget *parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+}
 
-void Etiquette::mousePressEvent(QMouseEvent *evenement) { clic_.appui(evenement); }
+void Etiquette::mousePressEvent(QMouseEvent *evenement)
+{
+    clic_.appui(evenement);
+}
 
 void Etiquette::mouseReleaseEvent(QMouseEvent *evenement)
 {
@@ -26,7 +32,10 @@ void Etiquette::mouseReleaseEvent(QMouseEvent *evenement)
         emit Click();
 }
 
-void Etiquette::mouseMoveEvent(QMouseEvent *) { emit MouseMove(); }
+void Etiquette::mouseMoveEvent(QMouseEvent *)
+{
+    emit MouseMove();
+}
 
 Cadre::Cadre(QWidget *parent) : QFrame(parent)
 {
@@ -34,7 +43,10 @@ Cadre::Cadre(QWidget *parent) : QFrame(parent)
     setFrameShape(QFrame::NoFrame);
 }
 
-void Cadre::mousePressEvent(QMouseEvent *evenement) { clic_.appui(evenement); }
+void Cadre::mousePressEvent(QMouseEvent *evenement)
+{
+    clic_.appui(evenement);
+}
 
 void Cadre::mouseReleaseEvent(QMouseEvent *evenement)
 {
@@ -42,7 +54,10 @@ void Cadre::mouseReleaseEvent(QMouseEvent *evenement)
         emit Click();
 }
 
-void Cadre::mouseMoveEvent(QMouseEvent *) { emit MouseMove(); }
+void Cadre::mouseMoveEvent(QMouseEvent *)
+{
+    emit MouseMove();
+}
 
 CaseACocher::CaseACocher(const QString &texte, QWidget *parent) : QCheckBox(texte, parent)
 {
@@ -50,7 +65,10 @@ CaseACocher::CaseACocher(const QString &texte, QWidget *parent) : QCheckBox(text
     connect(this, &QCheckBox::toggled, this, &CaseACocher::Click);
 }
 
-void CaseACocher::setValue(int valeur) { setChecked(valeur == 1); }
+void CaseACocher::setValue(int valeur)
+{
+    setChecked(valeur == 1);
+}
 
 ZoneTexte::ZoneTexte(QWidget *parent) : QLineEdit(parent)
 {
@@ -66,8 +84,7 @@ void ZoneTexte::setText(const QString &texte)
         QLineEdit::setText(texte);
 }
 
-Defilement::Defilement(int minimum, int maximum, QWidget *parent)
-    : QScrollBar(Qt::Vertical, parent)
+Defilement::Defilement(int minimum, int maximum, QWidget *parent) : QScrollBar(Qt::Vertical, parent)
 {
     // WORKAROUND: a scroll bar's up arrow always lowers its raw value, whatever its inverted
     // flags say; a negated range makes it increase the value the spin shows.

@@ -9,4 +9,7 @@
 qint16 CInt(double valeur);
 
 /// Converts a real to single precision, as the position capture stores the left edge.
-inline float CSng(double valeur) { return static_cast<float>(valeur); }
+inline float CSng(double valeur)
+{
+    return static_cast<float>(valeur);
+}

@@ -52,8 +52,8 @@ QByteArray nomDuGestionnaire(xcb_connection_t *c)
     QByteArray nom;
     if (reponse && xcb_get_property_value_length(reponse) == 4) {
         const xcb_window_t verif = *static_cast<xcb_window_t *>(xcb_get_property_value(reponse));
-        const auto c2 = xcb_get_property(c, 0, verif, atome(c, "_NET_WM_NAME"),
-                                         atome(c, "UTF8_STRING"), 0, 64);
+        const auto c2 =
+            xcb_get_property(c, 0, verif, atome(c, "_NET_WM_NAME"), atome(c, "UTF8_STRING"), 0, 64);
         xcb_get_property_reply_t *r2 = xcb_get_property_reply(c, c2, nullptr);
         if (r2)
             nom = QByteArray(static_cast<const char *>(xcb_get_property_value(r2)),
@@ -107,7 +107,8 @@ void poserIndications(xcb_connection_t *c, xcb_window_t id, const QWidget *fenet
     }
     if (fonctions & FenetreBureau::Fermer)
         fonct |= MwmFonctFermer;
-    const std::array<uint32_t, 5> motif{MwmIndicFonctions | MwmIndicDecorations, fonct, decor, 0, 0};
+    const std::array<uint32_t, 5> motif{MwmIndicFonctions | MwmIndicDecorations, fonct, decor, 0,
+                                        0};
     const xcb_atom_t motifAtome = atome(c, "_MOTIF_WM_HINTS");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motifAtome, motifAtome, 32, motif.size(),
                         motif.data());

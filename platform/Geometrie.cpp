@@ -27,7 +27,10 @@ double dpiY()
     return ecran ? ecran->logicalDotsPerInchY() : 96.0;
 }
 
-int arrondi(double v) { return static_cast<int>(std::lround(v)); }
+int arrondi(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
 
 constexpr int AttenteCadrePas = 5;
 constexpr qint64 AttenteCadreMax = 2000;
@@ -44,23 +47,53 @@ void centrer(QWidget *fenetre)
 }
 } // namespace
 
-double twipsParPixelX() { return TwipsParPouce / dpiX(); }
-double twipsParPixelY() { return TwipsParPouce / dpiY(); }
-int pixelsX(double twips) { return arrondi(twips / twipsParPixelX()); }
-int pixelsY(double twips) { return arrondi(twips / twipsParPixelY()); }
+double twipsParPixelX()
+{
+    return TwipsParPouce / dpiX();
+}
+double twipsParPixelY()
+{
+    return TwipsParPouce / dpiY();
+}
+int pixelsX(double twips)
+{
+    return arrondi(twips / twipsParPixelX());
+}
+int pixelsY(double twips)
+{
+    return arrondi(twips / twipsParPixelY());
+}
 
 void placer(QWidget *controle, double x, double y, double w, double h)
 {
     controle->setGeometry(pixelsX(x), pixelsY(y), pixelsX(w), pixelsY(h));
 }
 
-double Left(const QWidget *fenetre) { return fenetre->frameGeometry().x() * twipsParPixelX(); }
-double Top(const QWidget *fenetre) { return fenetre->frameGeometry().y() * twipsParPixelY(); }
-double Width(const QWidget *fenetre) { return fenetre->frameGeometry().width() * twipsParPixelX(); }
-double Height(const QWidget *fenetre) { return fenetre->frameGeometry().height() * twipsParPixelY(); }
+double Left(const QWidget *fenetre)
+{
+    return fenetre->frameGeometry().x() * twipsParPixelX();
+}
+double Top(const QWidget *fenetre)
+{
+    return fenetre->frameGeometry().y() * twipsParPixelY();
+}
+double Width(const QWidget *fenetre)
+{
+    return fenetre->frameGeometry().width() * twipsParPixelX();
+}
+double Height(const QWidget *fenetre)
+{
+    return fenetre->frameGeometry().height() * twipsParPixelY();
+}
 
-void setLeft(QWidget *fenetre, double twips) { fenetre->move(pixelsX(twips), fenetre->pos().y()); }
-void setTop(QWidget *fenetre, double twips) { fenetre->move(fenetre->pos().x(), pixelsY(twips)); }
+void setLeft(QWidget *fenetre, double twips)
+{
+    fenetre->move(pixelsX(twips), fenetre->pos().y());
+}
+void setTop(QWidget *fenetre, double twips)
+{
+    fenetre->move(fenetre->pos().x(), pixelsY(twips));
+}
 
 void setWidth(QWidget *fenetre, double twips)
 {

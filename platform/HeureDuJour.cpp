@@ -22,13 +22,25 @@ QString sansFuseau(const QString &format)
 }
 } // namespace
 
-QTime HeureDuJour::maintenant() { return heureFixee ? *heureFixee : QTime::currentTime(); }
+QTime HeureDuJour::maintenant()
+{
+    return heureFixee ? *heureFixee : QTime::currentTime();
+}
 
-void HeureDuJour::fixer(std::optional<QTime> heure) { heureFixee = heure; }
+void HeureDuJour::fixer(std::optional<QTime> heure)
+{
+    heureFixee = heure;
+}
 
-QString texteHeureMinute(QTime heure) { return heure.toString(QStringLiteral("HH:mm")); }
+QString texteHeureMinute(QTime heure)
+{
+    return heure.toString(QStringLiteral("HH:mm"));
+}
 
-QString texteHeureEspaceMinute(QTime heure) { return heure.toString(QStringLiteral("HH mm")); }
+QString texteHeureEspaceMinute(QTime heure)
+{
+    return heure.toString(QStringLiteral("HH mm"));
+}
 
 QString texteHeureLongue(QTime heure, const QLocale &region)
 {
