@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
 
     ModuleDeclar etat;
     Formulaires formulaires(etat);
-    formulaires.demarrer();
+    // Installed first, so a signal during start-up is answered as soon as the event loop runs.
     installerArretPropre([&formulaires] { formulaires.horloge().arreter(); });
+    formulaires.demarrer();
     return QApplication::exec();
 }
