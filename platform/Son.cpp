@@ -58,7 +58,7 @@ QAudioFormat formatAudio(const Son::FormatOnde &onde)
 }
 
 /// The one player of the program. It lives as long as the application, so a sound it started
-/// always has its sink and its bytes until it has played out or is replaced.
+/// always has its sink until it has played out or is replaced.
 class Lecteur : public QObject
 {
 public:
@@ -87,9 +87,19 @@ public:
         else
             sortie_ = new QAudioSink(sortie, format, this);
         appareil_ = sortie;
-
+        // WORKAROUND: fed from a device, the sink hands the server one 20 ms period per timer
+        // tick and the server waits for a full buffer before it plays, which delays the start by
+        // tens of milliseconds. A buffer the size of the whole sound, written at once, starts it
+        // as soon as the server has it.
+        sortie_->setBufferSize(int(onde.tailleDonnees));
+        const char *debut = image.constData() + onde.debutDonnees;
+        QIODevice *flux = sortie_->start();
+        if (!flux || flux->write(debut, onde.tailleDonnees) == onde.tailleDonnees)
+            return;
+        // The server took less than the whole sound: it is fed from memory period by period.
+        sortie_->stop();
         tampon_.close();
-        image_ = image; // shared: the caller's bytes stay as they are, and alive while we play
+        image_ = image; // shared, so the bytes stay alive while they play
         tampon_.setData(
             QByteArray::fromRawData(image_.constData() + onde.debutDonnees, onde.tailleDonnees));
         tampon_.open(QIODevice::ReadOnly);
@@ -103,7 +113,7 @@ public:
             sortie_->stop();
     }
 
-    // The sink goes before the buffer it reads.
+    // The sink goes before the buffer it may read.
     ~Lecteur() override { delete sortie_; }
 
 private:
