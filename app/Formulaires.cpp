@@ -12,14 +12,21 @@
 
 #include <QCoreApplication>
 
-#include <utility>
-
 Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat) {}
 
-Formulaires::~Formulaires()
+Formulaires::~Formulaires() = default;
+
+namespace {
+/// Hides a window and forgets it at once; it is destroyed once the action that unloads it (often
+/// one of its own handlers) has returned.
+template <typename Fenetre> void decharger(std::unique_ptr<Fenetre> &fenetre)
 {
-    delete option_;
+    if (!fenetre)
+        return;
+    fenetre->hide();
+    fenetre.release()->deleteLater();
 }
+} // namespace
 
 void Formulaires::demarrer()
 {
@@ -38,7 +45,7 @@ FormOption &Formulaires::option()
     if (!option_) {
         // Known as loaded before its load sequence runs, so nothing the sequence calls loads a
         // second one.
-        option_ = new FormOption(etat_, *this);
+        option_ = std::make_unique<FormOption>(etat_, *this);
         option_->Form_Load();
     }
     return *option_;
@@ -46,12 +53,7 @@ FormOption &Formulaires::option()
 
 void Formulaires::dechargerOption()
 {
-    if (!option_)
-        return;
-    FormOption *ancien = std::exchange(option_, nullptr);
-    ancien->hide();
-    // OK unloads the panel from inside its own click.
-    ancien->deleteLater();
+    decharger(option_);
 }
 
 void Formulaires::EtatAlarme1()
@@ -98,11 +100,7 @@ FormAlarme &Formulaires::alarme()
 
 void Formulaires::dechargerAlarme()
 {
-    if (!alarme_)
-        return;
-    alarme_->hide();
-    // The unload may run inside one of the notice's own handlers: it goes once that returns.
-    alarme_.release()->deleteLater();
+    decharger(alarme_);
 }
 
 void Formulaires::terminer()

@@ -59,7 +59,7 @@ public:
 private:
     ModuleDeclar &etat_;
     std::unique_ptr<FormHorloge> horloge_;
+    std::unique_ptr<FormOption> option_;
     std::unique_ptr<FormAlarme> alarme_;
-    FormOption *option_ = nullptr;
     bool termine_ = false;
 };
