@@ -25,8 +25,6 @@ constexpr double MargeHauteur = 400;
 constexpr double MargeLargeur = 220;
 constexpr int PremierIntervalle = 50;
 constexpr int IntervalleCourant = 1000;
-// How long the first ticks wait for the window manager to frame the window.
-constexpr qint64 AttenteCadreMax = 2000;
 
 bool actif(quint8 drapeau)
 {
@@ -129,7 +127,8 @@ bool FormHorloge::attendreLeCadre() const
     // Until the window manager has framed the window its outer size is unknown, and a refit then
     // would size it as if it had no decorations.
     return etat_.AjusterFenetre && isVisible() && depuisPremierAffichage_.isValid() &&
-           depuisPremierAffichage_.elapsed() < AttenteCadreMax && !FenetreBureau::cadreConnu(this);
+           depuisPremierAffichage_.elapsed() < FenetreBureau::AttenteCadreMax &&
+           !FenetreBureau::cadreConnu(this);
 }
 
 void FormHorloge::Timer1_Timer()

@@ -30,9 +30,7 @@ void installerArretPropre(std::function<void()> arret)
         [[maybe_unused]] const auto n = ::read(tube[0], &octet, 1);
         arret();
     });
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = auSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

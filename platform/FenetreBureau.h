@@ -24,6 +24,10 @@ void gerer(QWidget *fenetre, Fonctions fonctions);
 /// Re-sends the hints now (after the window's flags changed, which makes Qt rewrite them).
 void reappliquer(QWidget *fenetre);
 
+/// How long, in milliseconds, a window that has just shown waits for the window manager to
+/// frame it before it goes on as if there were no frame to come.
+inline constexpr qint64 AttenteCadreMax = 2000;
+
 /// True when the window's frame geometry is final: the window manager has framed it, or there is
 /// no window manager to do so.
 bool cadreConnu(const QWidget *fenetre);

@@ -33,7 +33,6 @@ int arrondi(double v)
 }
 
 constexpr int AttenteCadrePas = 5;
-constexpr qint64 AttenteCadreMax = 2000;
 
 void centrer(QWidget *fenetre)
 {
@@ -128,7 +127,7 @@ void centrerSurEcran(QWidget *fenetre)
         const bool connu = FenetreBureau::cadreConnu(fenetre);
         if (connu)
             centrer(fenetre);
-        if (connu || depuis.elapsed() > AttenteCadreMax)
+        if (connu || depuis.elapsed() > FenetreBureau::AttenteCadreMax)
             attente->deleteLater();
     });
     attente->start();
