@@ -257,7 +257,7 @@ void TestAlarme::noticeCommeDessinee()
                           Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(notice.size(), QSize(pixelsX(2805), pixelsY(1440)));
     QCOMPARE(notice.minimumSize(), notice.maximumSize());
-    QCOMPARE(notice.palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(notice.grab().toImage().pixelColor(2, 2), QColor(255, 0, 0));
     QCOMPARE(notice.frameGeometry().center(), notice.screen()->geometry().center());
 
     QLabel *etiquette = notice.Label1;
