@@ -104,6 +104,7 @@ private slots:
     void pasDuSpinApresSaisie();
     void heureQueLeSpinNePrendPas_data();
     void heureQueLeSpinNePrendPas();
+    void titreQuandLaSauvegardeEchoue();
 
 private:
     std::unique_ptr<Bac> bac_;
@@ -612,6 +613,33 @@ void TestReglages::heureQueLeSpinNePrendPas()
     QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(p.horloge().Timer1->Interval(), 50);
     QVERIFY(p.horloge().windowTitle().startsWith(QStringLiteral("Alarme ")));
+}
+
+void TestReglages::titreQuandLaSauvegardeEchoue()
+{
+    const QString normal = QStringLiteral("Reglages");
+    const QString nonEnregistre = QStringLiteral("Reglages (non enregistré)");
+    Programme p(Exemple);
+    FormOption &panneau = p.ouvrir(1);
+    QCOMPARE(panneau.windowTitle(), normal);
+
+    // A folder where the file was: every save fails, and the values stay in memory.
+    QVERIFY(QFile::remove(QStringLiteral("config.cfg")));
+    QVERIFY(QDir().mkdir(QStringLiteral("config.cfg")));
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QCOMPARE(p.etat.Config.AfficheSecondes, 1);
+    QCOMPARE(panneau.windowTitle(), nonEnregistre);
+    // So do the clock's own saves, the panel loaded or not.
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QCOMPARE(panneau.windowTitle(), nonEnregistre);
+    QTest::mouseClick(panneau.CommandOK, Qt::LeftButton);
+    QCOMPARE(p.ouvrir(1).windowTitle(), nonEnregistre);
+
+    // The next save that succeeds clears it, the clock's as well as the panel's.
+    QVERIFY(QDir().rmdir(QStringLiteral("config.cfg")));
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QCOMPARE(p.panneau().windowTitle(), normal);
+    QCOMPARE(champ(5), QByteArray("1"));
 }
 
 QTEST_MAIN(TestReglages)
