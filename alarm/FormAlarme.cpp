@@ -9,6 +9,7 @@
 #include "platform/ToujoursDessus.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -46,6 +47,10 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
 
     // Fixed and without a close box: only OK, or the clock's closing, ends the notice.
     FenetreBureau::gerer(this, FenetreBureau::Deplacer);
+    // It shows above every window but leaves the keyboard where the user is typing, so a
+    // keystroke meant for another program never dismisses the alarm.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &FormAlarme::Command1_Click);
 }
@@ -61,6 +66,24 @@ void FormAlarme::Command1_Click()
 {
     formulaires_.decocherAlarme1();
     formulaires_.dechargerAlarme();
+}
+
+void FormAlarme::keyPressEvent(QKeyEvent *evenement)
+{
+    // Once the user has come to the notice, Enter, Space and Escape all acknowledge it.
+    switch (evenement->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        if (evenement->modifiers() & ~Qt::KeypadModifier)
+            break;
+        Command1->click();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 void FormAlarme::showEvent(QShowEvent *evenement)

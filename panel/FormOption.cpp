@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -182,6 +183,11 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
         texte->setMaxLength(2);
         texte->setText(QStringLiteral("00"));
     }
+    // Only what can make a time of day is typed in; a stored text is shown as it is.
+    c.heure->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 23); });
+    c.minute->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 59); });
+    c.heure->associer(c.spinHeure);
+    c.minute->associer(c.spinMinute);
     return c;
 }
 } // namespace
@@ -474,6 +480,23 @@ void FormOption::EcrireMail()
 void FormOption::OuvrirSite()
 {
     Liens::ouvrir(AdresseSite);
+}
+
+void FormOption::keyPressEvent(QKeyEvent *evenement)
+{
+    // As in any dialog of the desktop: Enter and Escape, which no control took, press OK.
+    switch (evenement->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (evenement->modifiers() & ~Qt::KeypadModifier)
+            break;
+        CommandOK->click();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 void FormOption::closeEvent(QCloseEvent *evenement)
