@@ -9,6 +9,7 @@
 #include "platform/ToujoursDessus.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -37,7 +38,6 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
     // The red background is painted rather than put in the window's palette: a palette of its
     // own, inherited by OK, would give the button a new key in the style's pixmap cache for
     // every notice, and the cache would grow by the button's images at each alarm.
-    setFixedSize(pixelsX(LargeurClient), pixelsY(HauteurClient));
 
     QPalette etiquette = Label1->palette();
     etiquette.setColor(QPalette::Window, couleurBgr(Rouge));
@@ -57,6 +57,10 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
 
     // Fixed and without a close box: only OK, or the clock's closing, ends the notice.
     FenetreBureau::gerer(this, FenetreBureau::Deplacer);
+    // It shows above every window but leaves the keyboard where the user is typing, so a
+    // keystroke meant for another program never dismisses the alarm.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &FormAlarme::Command1_Click);
 }
@@ -100,6 +104,24 @@ void FormAlarme::Command1_Click()
 void FormAlarme::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), couleurBgr(Rouge));
+}
+
+void FormAlarme::keyPressEvent(QKeyEvent *evenement)
+{
+    // Once the user has come to the notice, Enter, Space and Escape all acknowledge it.
+    switch (evenement->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        if (evenement->modifiers() & ~Qt::KeypadModifier)
+            break;
+        Command1->click();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 void FormAlarme::showEvent(QShowEvent *evenement)

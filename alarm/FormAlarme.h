@@ -34,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
 
 private:
     void Command1_Click();

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -59,6 +60,13 @@ constexpr std::array<Schema, 4> Schemas{{
 bool actif(quint8 drapeau)
 {
     return drapeau == 1;
+}
+
+/// The panel's title says while the settings are not being saved.
+QString titre(bool sauvegardeEchouee)
+{
+    return sauvegardeEchouee ? QStringLiteral("Reglages (non enregistré)")
+                             : QStringLiteral("Reglages");
 }
 
 std::function<void()> &temoinSauvegardes()
@@ -175,6 +183,11 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
         texte->setMaxLength(2);
         texte->setText(QStringLiteral("00"));
     }
+    // Only what can make a time of day is typed in; a stored text is shown as it is.
+    c.heure->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 23); });
+    c.minute->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 59); });
+    c.heure->associer(c.spinHeure);
+    c.minute->associer(c.spinMinute);
     return c;
 }
 } // namespace
@@ -183,7 +196,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat),
       formulaires_(formulaires)
 {
-    setWindowTitle(QStringLiteral("Reglages"));
+    setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
                                    QIcon(QStringLiteral(":/horloge.png"))));
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -232,6 +245,8 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
+    connect(&FichierConfig::Suivi::instance(), &FichierConfig::Suivi::echecChange, this,
+            [this](bool echec) { setWindowTitle(titre(echec)); });
 }
 
 void FormOption::construireAlarme(QWidget *onglet)
@@ -465,6 +480,23 @@ void FormOption::EcrireMail()
 void FormOption::OuvrirSite()
 {
     Liens::ouvrir(AdresseSite);
+}
+
+void FormOption::keyPressEvent(QKeyEvent *evenement)
+{
+    // As in any dialog of the desktop: Enter and Escape, which no control took, press OK.
+    switch (evenement->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (evenement->modifiers() & ~Qt::KeypadModifier)
+            break;
+        CommandOK->click();
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 void FormOption::closeEvent(QCloseEvent *evenement)

@@ -1,7 +1,31 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Controles.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
+
+#include <utility>
+
+namespace {
+/// Accepts the texts a predicate admits and refuses every other one.
+class Admission : public QValidator
+{
+public:
+    Admission(std::function<bool(const QString &)> admise, QObject *parent)
+        : QValidator(parent), admise_(std::move(admise))
+    {
+    }
+
+    State validate(QString &texte, int &) const override
+    {
+        return admise_(texte) ? Acceptable : Invalid;
+    }
+
+private:
+    std::function<bool(const QString &)> admise_;
+};
+} // namespace
 
 void DetecteurDeClic::appui(const QMouseEvent *evenement)
 {
@@ -77,11 +101,30 @@ ZoneTexte::ZoneTexte(QWidget *parent) : QLineEdit(parent)
 
 void ZoneTexte::setText(const QString &texte)
 {
+    // WORKAROUND: a line edit that was given a text its validator refuses stops refusing the
+    // keystrokes that follow, until its text is valid again. Assigned without the validator, the
+    // text counts as valid, so the next keystroke is judged on its own.
+    const QValidator *admission = validator();
+    setValidator(nullptr);
     // The box keeps at most maxLength() characters, as it would of a typed text.
     if (texte.left(maxLength()) == text())
         emit Change();
     else
         QLineEdit::setText(texte);
+    setValidator(admission);
+}
+
+void ZoneTexte::admettre(std::function<bool(const QString &)> admise)
+{
+    setValidator(new Admission(std::move(admise), this));
+}
+
+void ZoneTexte::keyPressEvent(QKeyEvent *evenement)
+{
+    if (spin_ && (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        spin_->pasAuClavier(evenement->key()))
+        return;
+    QLineEdit::keyPressEvent(evenement);
 }
 
 Defilement::Defilement(int minimum, int maximum, QWidget *parent) : QScrollBar(Qt::Vertical, parent)
@@ -101,4 +144,25 @@ bool Defilement::setValue(int valeur)
         return false;
     QScrollBar::setValue(-valeur);
     return true;
+}
+
+bool Defilement::pasAuClavier(int touche)
+{
+    // The raw value runs the other way (see the constructor): up lowers it.
+    switch (touche) {
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        return true;
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        return true;
+    default:
+        return false;
+    }
 }

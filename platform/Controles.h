@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <functional>
+
+class Defilement;
+
 /// Controls with the form toolkit's events. Assigning a value from code runs the control's
 /// action exactly as a user's change does, nested inside the assignment, and only when the value
 /// changes (a text box is the one exception: see ZoneTexte).
@@ -89,10 +93,24 @@ public:
     explicit ZoneTexte(QWidget *parent = nullptr);
 
     QString Text() const { return text(); }
+    /// Takes the text as it is, even one that admettre() would refuse to a keystroke.
     void setText(const QString &texte);
+
+    /// From now on a keystroke (or a paste, or a drop) whose result `admise` refuses is refused
+    /// whole: the box keeps its text and Change does not run.
+    void admettre(std::function<bool(const QString &)> admise);
+    /// The spin that Up, Down, Page Up and Page Down in the box step, as its arrows and its
+    /// trough would.
+    void associer(Defilement *spin) { spin_ = spin; }
 
 signals:
     void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent *evenement) override;
+
+private:
+    Defilement *spin_ = nullptr;
 };
 
 /// A vertical spin: its up arrow increases the value, and it stops at its ends.
@@ -106,6 +124,10 @@ public:
     /// A value outside the range is refused: the spin keeps its value and no action runs.
     /// Returns whether the value was taken.
     bool setValue(int valeur);
+
+    /// Steps the spin as the keyboard would it: Up and Down as its arrows, Page Up and Page Down
+    /// as a click in its trough. Returns false for any other key.
+    bool pasAuClavier(int touche);
 
 signals:
     void Change();

@@ -11,6 +11,7 @@
 #include "platform/Minuterie.h"
 #include "platform/Son.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -126,6 +127,8 @@ private slots:
     void verification();
     void okDesarme_data();
     void okDesarme();
+    void okAuClavier_data();
+    void okAuClavier();
     void noticeCommeDessinee();
     void fermetureDeLHorloge();
     void rattrapage_data();
@@ -274,6 +277,46 @@ void TestAlarme::okDesarme()
     // The rest of the minute is silent.
     QCOMPARE(h.tic(QTime(7, 30, 1)), 0);
     QVERIFY(!f.alarmeChargee());
+}
+
+void TestAlarme::okAuClavier_data()
+{
+    QTest::addColumn<QKeyCombination>("touche");
+    QTest::addColumn<bool>("surLeBouton"); // sent to OK, which has the focus, or to the window
+    QTest::addColumn<bool>("acquitte");
+    using K = QKeyCombination;
+    QTest::newRow("Enter") << K(Qt::Key_Return) << true << true;
+    QTest::newRow("keypad Enter") << K(Qt::KeypadModifier, Qt::Key_Enter) << true << true;
+    QTest::newRow("Space") << K(Qt::Key_Space) << true << true;
+    QTest::newRow("Escape") << K(Qt::Key_Escape) << true << true;
+    QTest::newRow("Enter to the window") << K(Qt::Key_Enter) << false << true;
+    QTest::newRow("Space to the window") << K(Qt::Key_Space) << false << true;
+    QTest::newRow("Escape to the window") << K(Qt::Key_Escape) << false << true;
+    QTest::newRow("a letter") << K(Qt::Key_A) << true << false;
+    QTest::newRow("Alt+Enter") << K(Qt::AltModifier, Qt::Key_Return) << true << false;
+}
+
+void TestAlarme::okAuClavier()
+{
+    QFETCH(QKeyCombination, touche);
+    QFETCH(bool, surLeBouton);
+    QFETCH(bool, acquitte);
+    Bac bac;
+    Horloge h(1);
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    QPointer<FormAlarme> notice = &h.formulaires.alarme();
+    notice->activateWindow();
+    QTRY_VERIFY(notice->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), notice->Command1);
+
+    QTest::keyClick(surLeBouton ? static_cast<QWidget *>(notice->Command1) : notice.data(),
+                    touche.key(), touche.keyboardModifiers());
+    QCOMPARE(h.formulaires.alarmeChargee(), !acquitte);
+    QCOMPARE(h.etat.Config.AlarmeActive1, acquitte ? 0 : 1);
+    QCOMPARE(h.horloge().windowTitle(),
+             acquitte ? QStringLiteral("Horloge Orvo") : QStringLiteral("Alarme 07:30"));
+    if (acquitte)
+        QTRY_VERIFY(notice.isNull());
 }
 
 void TestAlarme::noticeCommeDessinee()
