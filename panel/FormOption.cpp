@@ -63,6 +63,13 @@ bool actif(quint8 drapeau)
     return drapeau == 1;
 }
 
+/// The panel's title says while the settings are not being saved.
+QString titre(bool sauvegardeEchouee)
+{
+    return sauvegardeEchouee ? QStringLiteral("Reglages (non enregistré)")
+                             : QStringLiteral("Reglages");
+}
+
 std::function<void()> &temoinSauvegardes()
 {
     static std::function<void()> temoin;
@@ -221,7 +228,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), etat_(etat),
       formulaires_(formulaires)
 {
-    setWindowTitle(QStringLiteral("Reglages"));
+    setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
                                    QIcon(QStringLiteral(":/horloge.png"))));
     setFont(QFont(QStringLiteral("Arial"), 8));
@@ -270,6 +277,8 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
+    connect(&FichierConfig::Suivi::instance(), &FichierConfig::Suivi::echecChange, this,
+            [this](bool echec) { setWindowTitle(titre(echec)); });
 }
 
 void FormOption::construireAlarme(QWidget *onglet)

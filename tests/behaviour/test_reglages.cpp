@@ -116,6 +116,7 @@ private slots:
     void saisieSurUnTexteEnregistre();
     void clavier_data();
     void clavier();
+    void titreQuandLaSauvegardeEchoue();
 
 private:
     std::unique_ptr<Bac> bac_;
@@ -887,6 +888,33 @@ void TestReglages::clavier()
     QCOMPARE(panneau.TexteMinute->Text(), minute);
     QCOMPARE(panneau.VScrollHeure->Value(), heure.toInt());
     QCOMPARE(panneau.VScrollMinute->Value(), minute.toInt());
+}
+
+void TestReglages::titreQuandLaSauvegardeEchoue()
+{
+    const QString normal = QStringLiteral("Reglages");
+    const QString nonEnregistre = QStringLiteral("Reglages (non enregistré)");
+    Programme p(Exemple);
+    FormOption &panneau = p.ouvrir(1);
+    QCOMPARE(panneau.windowTitle(), normal);
+
+    // A folder where the file was: every save fails, and the values stay in memory.
+    QVERIFY(QFile::remove(QStringLiteral("config.cfg")));
+    QVERIFY(QDir().mkdir(QStringLiteral("config.cfg")));
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QCOMPARE(p.etat.Config.AfficheSecondes, 1);
+    QCOMPARE(panneau.windowTitle(), nonEnregistre);
+    // So do the clock's own saves, the panel loaded or not.
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QCOMPARE(panneau.windowTitle(), nonEnregistre);
+    QTest::mouseClick(panneau.CommandOK, Qt::LeftButton);
+    QCOMPARE(p.ouvrir(1).windowTitle(), nonEnregistre);
+
+    // The next save that succeeds clears it, the clock's as well as the panel's.
+    QVERIFY(QDir().rmdir(QStringLiteral("config.cfg")));
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QCOMPARE(p.panneau().windowTitle(), normal);
+    QCOMPARE(champ(5), QByteArray("1"));
 }
 
 QTEST_MAIN(TestReglages)
