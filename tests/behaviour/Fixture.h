@@ -10,9 +10,9 @@
 #include <QTest>
 
 /// A test's sandbox: an empty temporary working folder (where "config.cfg" lives), a pinned time
-/// of day and held timers, so that only the test ticks the clock: on a slow run (valgrind, a
-/// loaded machine) a real tick between two steps would refit the window and save. All three are
-/// put back when the sandbox goes.
+/// of day with a boot-time clock that stands still, and held timers, so that only the test ticks
+/// the clock: on a slow run (valgrind, a loaded machine) a real tick between two steps would
+/// refit the window and save. All are put back when the sandbox goes.
 class Bac
 {
 public:
@@ -21,12 +21,14 @@ public:
         QVERIFY(dossier_.isValid());
         QDir::setCurrent(dossier_.path());
         HeureDuJour::fixer(QTime(7, 5, 42));
+        HeureDuJour::fixerDemarrage(0);
         Minuterie::retenir(true);
     }
     ~Bac()
     {
         QDir::setCurrent(ancien_);
         HeureDuJour::fixer(std::nullopt);
+        HeureDuJour::fixerDemarrage(std::nullopt);
         Minuterie::retenir(false);
     }
 
