@@ -76,6 +76,8 @@ private slots:
     void clic();
     void rechargementSansSoulignement();
     void pointeurDesLiens();
+    void imagesALaDensiteDeLEcran_data();
+    void imagesALaDensiteDeLEcran();
 };
 
 void TestAPropos::survol_data()
@@ -179,6 +181,48 @@ void TestAPropos::pointeurDesLiens()
         QCOMPARE(pointeur.pixmap().size(), QSize(32, 32));
         QCOMPARE(pointeur.hotSpot(), QPoint(5, 0)); // the fingertip
     }
+}
+
+void TestAPropos::imagesALaDensiteDeLEcran_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("fichier"); // without ".png"
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("icon") << "Image3"
+                          << ":/horloge" << QSize(32, 32);
+    QTest::newRow("banner") << "ImageSite"
+                            << ":/banniere" << QSize(150, 35);
+    QTest::newRow("envelope") << "ImageMail"
+                              << ":/enveloppe32" << QSize(32, 32);
+}
+
+void TestAPropos::imagesALaDensiteDeLEcran()
+{
+    // Run at every scale the suite sets (QT_SCALE_FACTOR): at twice the density a picture shows
+    // the pixels of its "@2x" file, one for one, at its size in the design.
+    QFETCH(QString, nom);
+    QFETCH(QString, fichier);
+    QFETCH(QSize, taille);
+    APropos a;
+    const QMap<QString, QWidget *> images{{"Image3", a.panneau().Image3},
+                                          {"ImageSite", a.panneau().ImageSite},
+                                          {"ImageMail", a.panneau().ImageMail}};
+    QWidget *image = images.value(nom);
+    QVERIFY(image);
+    const qreal densite = image->devicePixelRatioF();
+    const QImage source(fichier +
+                        (densite == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+    QCOMPARE(source.size(), taille * densite);
+    const QImage vue = image->grab(QRect(QPoint(0, 0), taille)).toImage();
+    QCOMPARE(vue.size(), source.size());
+    const QImage attendue = source.convertToFormat(vue.format());
+    // Where the picture is transparent the tab's background shows: compare opaque pixels only.
+    int differents = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            differents +=
+                qAlpha(source.pixel(x, y)) == 255 && vue.pixel(x, y) != attendue.pixel(x, y);
+    QCOMPARE(differents, 0);
 }
 
 QTEST_MAIN(TestAPropos)
