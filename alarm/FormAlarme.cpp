@@ -6,6 +6,7 @@
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
+#include "platform/IconeProgramme.h"
 #include "platform/ToujoursDessus.h"
 
 #include <QCloseEvent>
@@ -23,6 +24,7 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
       Label1(new QLabel(this)), Command1(new QPushButton(this)), formulaires_(formulaires)
 {
     setWindowTitle(QStringLiteral("Alarme"));
+    setWindowIcon(iconeProgramme());
     QPalette fond = palette();
     fond.setColor(QPalette::Window, couleurBgr(Rouge));
     setPalette(fond);

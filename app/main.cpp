@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/Formulaires.h"
+#include "app/LigneDeCommande.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/ArretPropre.h"
@@ -8,6 +9,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything needs a display: --help and --version answer on a bare terminal.
+    if (const auto statut = traiterLigneDeCommande(argc, argv))
+        return *statut;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));
