@@ -2,13 +2,10 @@
 #include "app/Formulaires.h"
 
 #include "alarm/FormAlarme.h"
-#include "alarm/VerificationAlarme.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Controles.h"
-#include "platform/HeureDuJour.h"
-#include "platform/Son.h"
 
 #include <QCoreApplication>
 
@@ -71,16 +68,6 @@ void Formulaires::montrerOption()
 void Formulaires::decocherAlarme1()
 {
     option().CheckAlarme1->setValue(0);
-}
-
-void Formulaires::verifierAlarme()
-{
-    if (!alarmeDue(etat_.Config.AlarmeActive1, etat_.MomentAlarme1, HeureDuJour::maintenant()))
-        return;
-    FormAlarme &notice = alarme();
-    if (!notice.isVisible())
-        notice.show();
-    Son::jouer(horloge_->SonAlarme);
 }
 
 void Formulaires::fermerAlarme()

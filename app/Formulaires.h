@@ -39,9 +39,6 @@ public:
     /// Clears the settings panel's alarm box (the notice's OK), loading the panel hidden first
     /// when it is not loaded.
     void decocherAlarme1();
-    /// The alarm check, first step of every tick: when the alarm is due, shows the notice
-    /// (loading it first) and plays the alarm sound from memory.
-    void verifierAlarme();
     /// Closes the alarm notice if it is loaded.
     void fermerAlarme();
 

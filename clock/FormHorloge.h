@@ -4,10 +4,13 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <memory>
+
 struct ModuleDeclar;
 class Formulaires;
 class Etiquette;
 class Minuterie;
+class Reveil;
 
 /// The clock window: the time in large digits, zoomed by dragging a corner.
 class FormHorloge : public QWidget
@@ -20,6 +23,7 @@ public:
     static constexpr double TaillePoliceMax = 300;
 
     FormHorloge(ModuleDeclar &etat, Formulaires &formulaires);
+    ~FormHorloge() override;
 
     /// Start-up: the window's Load.
     void Form_Load();
@@ -54,6 +58,7 @@ private:
 
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
+    std::unique_ptr<Reveil> reveil_;
     QElapsedTimer depuisPremierAffichage_;
     bool arrete_ = false;
     bool mesureSansCadre_ = false;

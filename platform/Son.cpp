@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -18,6 +19,10 @@ constexpr qsizetype TailleEnTeteMorceau = 8; // four-letter id, size
 constexpr qsizetype TailleFmtPcm = 16;
 
 int nombreDemandes = 0;
+
+// How long an idle sink is kept after its sound has played out. Within the alarm minute a new
+// sound comes every second and finds the sink still open; once the minute is over the sink goes.
+constexpr int GardeApresLeSon = 2000;
 
 quint16 lire16(const QByteArray &image, qsizetype position)
 {
@@ -87,6 +92,11 @@ public:
         else
             sortie_ = new QAudioSink(sortie, format, this);
         appareil_ = sortie;
+        // The sound plays in real time from now on; the sink is let go once it has surely played
+        // out, unless another sound comes first.
+        const qint64 octetsParSeconde = qint64(onde.frequence) * onde.alignement;
+        liberation_.start(int(qint64(onde.tailleDonnees) * 1000 / octetsParSeconde) +
+                          GardeApresLeSon);
         // WORKAROUND: fed from a device, the sink hands the server one 20 ms period per timer
         // tick and the server waits for a full buffer before it plays, which delays the start by
         // tens of milliseconds. A buffer the size of the whole sound, written at once, starts it
@@ -113,6 +123,9 @@ public:
             sortie_->stop();
     }
 
+    /// Whether a sink is open on the audio server.
+    bool ouvert() const { return sortie_ != nullptr; }
+
     // The sink goes before the buffer it may read.
     ~Lecteur() override { delete sortie_; }
 
@@ -122,16 +135,28 @@ private:
         // The sink is let go when the event loop ends, while the audio backend surely stands,
         // rather than among the application's children, whose order against the backend's own
         // teardown is not ours to rely on.
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            delete sortie_;
-            sortie_ = nullptr;
-        });
+        connect(application, &QCoreApplication::aboutToQuit, this, &Lecteur::liberer);
+        liberation_.setSingleShot(true);
+        connect(&liberation_, &QTimer::timeout, this, &Lecteur::liberer);
+    }
+
+    // WORKAROUND: a sink left open after its sound, even idle, keeps its stream uncorked on the
+    // audio server, which then wakes the program about fifty times a second. It is closed once
+    // its sound has played, and the next sound opens a new one.
+    void liberer()
+    {
+        liberation_.stop();
+        delete sortie_;
+        sortie_ = nullptr;
+        tampon_.close();
+        image_ = QByteArray();
     }
 
     QAudioDevice appareil_;
     QAudioSink *sortie_ = nullptr;
     QByteArray image_;
     QBuffer tampon_;
+    QTimer liberation_;
 };
 
 } // namespace
@@ -200,4 +225,10 @@ void Son::jouer(const QByteArray &image)
 int Son::demandes()
 {
     return nombreDemandes;
+}
+
+bool Son::fluxOuvert()
+{
+    const Lecteur *lecteur = Lecteur::instance();
+    return lecteur && lecteur->ouvert();
 }

@@ -36,11 +36,16 @@ std::optional<FormatOnde> lireOnde(const QByteArray &image);
 /// Starts playing a complete wave file image and returns at once, without waiting for the sound.
 /// A sound started by an earlier call and still playing is stopped and replaced. When the image
 /// cannot be played or there is no audio output, nothing plays and nothing is reported. The
-/// image's bytes are shared, not copied, and kept until the sound is replaced.
+/// image's bytes are shared, not copied, and kept until the sound is replaced. Once the sound has
+/// played out, and no other has followed within two seconds, its stream on the audio server is
+/// closed, so that an idle program costs the server and itself nothing.
 void jouer(const QByteArray &image);
 
 /// How many times jouer() has been called in this process, played or not, so that a caller's
 /// request for a sound can be seen without an audio device.
 int demandes();
+
+/// Whether a stream is open on the audio server for a sound that is playing or has just played.
+bool fluxOuvert();
 
 } // namespace Son

@@ -9,7 +9,7 @@
 #include <QTest>
 
 /// A test's sandbox: an empty temporary working folder (where "config.cfg" lives) and a pinned
-/// time of day; both are put back when the sandbox goes.
+/// time of day with a boot-time clock that stands still; all are put back when the sandbox goes.
 class Bac
 {
 public:
@@ -18,11 +18,13 @@ public:
         QVERIFY(dossier_.isValid());
         QDir::setCurrent(dossier_.path());
         HeureDuJour::fixer(QTime(7, 5, 42));
+        HeureDuJour::fixerDemarrage(0);
     }
     ~Bac()
     {
         QDir::setCurrent(ancien_);
         HeureDuJour::fixer(std::nullopt);
+        HeureDuJour::fixerDemarrage(std::nullopt);
     }
 
     static void ecrireConfig(const QByteArray &contenu)
