@@ -90,6 +90,18 @@ void Formulaires::dechargerAlarme()
     decharger(alarme_);
 }
 
+void Formulaires::auPremierPlan()
+{
+    if (!horloge_ || termine_)
+        return;
+    QWidget *devant = horloge_.get();
+    if (option_ && option_->isVisible())
+        devant = option_.get();
+    horloge_->raise();
+    devant->raise();
+    devant->activateWindow();
+}
+
 void Formulaires::terminer()
 {
     termine_ = true;

@@ -49,6 +49,10 @@ public:
     /// that unloads it (its own OK click) has returned. The next use loads a fresh one.
     void dechargerAlarme();
 
+    /// Brings the program to the front: the clock window raised and activated, or the settings
+    /// panel while it shows, since the clock then takes no input.
+    void auPremierPlan();
+
     /// Ends the program at once: no window runs any action after this.
     void terminer();
     bool termine() const { return termine_; }

@@ -105,6 +105,14 @@ void FormHorloge::arreter()
         Form_Unload();
 }
 
+void FormHorloge::enregistrer()
+{
+    if (arrete_)
+        return;
+    capturerPosition();
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+}
+
 double FormHorloge::taillePolice() const
 {
     return Label1->font().pointSizeF();

@@ -31,6 +31,8 @@ public:
     void charger_cfg();
     /// Shut-down, as closing the window does: captures the position, saves and ends the program.
     void arreter();
+    /// Captures the position and saves, as the shut-down does, and keeps running.
+    void enregistrer();
 
     /// The face's font size in points, as the face reports it.
     double taillePolice() const;

@@ -8,6 +8,9 @@ HORLOGE="$1"
 TRAVAIL="$(mktemp -d)"   # the clock's working folder, empty at start
 PRIVE="$(mktemp -d)"     # the test's own files
 PIDS=()
+# The user's runtime directory, where the clock keeps the lock of its folder.
+export XDG_RUNTIME_DIR="$PRIVE/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 nettoyer() {
     local pid
