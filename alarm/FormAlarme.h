@@ -20,7 +20,7 @@ public:
     void Form_Load();
 
     /// The status lines under the caption, one of each kind at most, shown in this order.
-    enum class Ligne { Echeance, Nombre };
+    enum class Ligne { Echeance, Son, Nombre };
     /// Sets one status line; an empty text takes it away. The notice grows by a line for each
     /// line beyond the first, which fits between the caption and OK.
     void setLigne(Ligne ligne, const QString &texte);

@@ -21,8 +21,15 @@ void Reveil::verifier(const QDateTime &instant, qint64 demarrage)
     notice.setLigne(FormAlarme::Ligne::Echeance, ligneEcheance(echeance));
     if (!notice.isVisible())
         notice.show();
-    if (echeance.sonne())
-        Son::jouer(son_);
+    if (!echeance.sonne())
+        return;
+    // A sound that cannot play is not a silent alarm: the display's bell rings instead, and the
+    // notice says why it sounds that way.
+    const bool joue = Son::jouer(son_);
+    notice.setLigne(FormAlarme::Ligne::Son,
+                    joue ? QString() : QStringLiteral("(son indisponible)"));
+    if (!joue)
+        Son::sonnette();
 }
 
 QString Reveil::ligneEcheance(const Echeance &echeance)

@@ -12,7 +12,8 @@ class Formulaires;
 /// The alarm check at the start of every tick, with what it does: when the alarm is due, the
 /// notice shows (loaded first when it is not) and the sound plays from memory; an alarm caught up
 /// after a gap says on the notice how late it is, or that it was missed, and a missed one plays
-/// no sound.
+/// no sound. When the sound cannot play, the notice says so and the display's bell rings at each
+/// tick that would have played it.
 class Reveil
 {
 public:

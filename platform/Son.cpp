@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Son.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -19,6 +20,7 @@ constexpr qsizetype TailleEnTeteMorceau = 8; // four-letter id, size
 constexpr qsizetype TailleFmtPcm = 16;
 
 int nombreDemandes = 0;
+int nombreSonnettes = 0;
 
 // How long an idle sink is kept after its sound has played out. Within the alarm minute a new
 // sound comes every second and finds the sink still open; once the minute is over the sink goes.
@@ -75,12 +77,13 @@ public:
         return lecteur;
     }
 
-    void jouer(const QByteArray &image, const Son::FormatOnde &onde)
+    /// Whether the sound went to an audio output.
+    bool jouer(const QByteArray &image, const Son::FormatOnde &onde)
     {
         // With no audio server there is no default output: starting a sink would fail anyway.
         const QAudioDevice sortie = QMediaDevices::defaultAudioOutput();
         if (sortie.isNull())
-            return;
+            return false;
         const QAudioFormat format = formatAudio(onde);
         if (sortie_ && (appareil_ != sortie || sortie_->format() != format)) {
             sortie_->stop();
@@ -104,8 +107,12 @@ public:
         sortie_->setBufferSize(int(onde.tailleDonnees));
         const char *debut = image.constData() + onde.debutDonnees;
         QIODevice *flux = sortie_->start();
-        if (!flux || flux->write(debut, onde.tailleDonnees) == onde.tailleDonnees)
-            return;
+        if (!flux || sortie_->error() != QAudio::NoError) {
+            liberer();
+            return false;
+        }
+        if (flux->write(debut, onde.tailleDonnees) == onde.tailleDonnees)
+            return true;
         // The server took less than the whole sound: it is fed from memory period by period.
         sortie_->stop();
         tampon_.close();
@@ -114,6 +121,10 @@ public:
             QByteArray::fromRawData(image_.constData() + onde.debutDonnees, onde.tailleDonnees));
         tampon_.open(QIODevice::ReadOnly);
         sortie_->start(&tampon_);
+        if (sortie_->error() == QAudio::NoError)
+            return true;
+        liberer();
+        return false;
     }
 
     /// Stops the sound in progress, if any.
@@ -208,18 +219,29 @@ std::optional<Son::FormatOnde> Son::lireOnde(const QByteArray &image)
     return onde;
 }
 
-void Son::jouer(const QByteArray &image)
+bool Son::jouer(const QByteArray &image)
 {
     ++nombreDemandes;
     const std::optional<FormatOnde> onde = lireOnde(image);
     Lecteur *lecteur = Lecteur::instance();
     if (!lecteur)
-        return;
+        return false;
     // A new request always ends the sound in progress, even one that cannot be played.
     if (onde)
-        lecteur->jouer(image, *onde);
-    else
-        lecteur->arreter();
+        return lecteur->jouer(image, *onde);
+    lecteur->arreter();
+    return false;
+}
+
+void Son::sonnette()
+{
+    ++nombreSonnettes;
+    QApplication::beep();
+}
+
+int Son::sonnettes()
+{
+    return nombreSonnettes;
 }
 
 int Son::demandes()

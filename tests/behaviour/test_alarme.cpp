@@ -96,6 +96,7 @@ struct Horloge
 };
 
 const QString Titre0730 = QStringLiteral("Alarme  07:30");
+const QString SonIndisponible = QStringLiteral("(son indisponible)");
 
 /// One tick after a gap: the local time reached and how far the boot-time clock advanced, in
 /// seconds, since the tick before; then what the tick did.
@@ -129,6 +130,8 @@ private slots:
     void okDesarme();
     void okAuClavier_data();
     void okAuClavier();
+    void sansSortieAudio_data();
+    void sansSortieAudio();
     void noticeCommeDessinee();
     void fermetureDeLHorloge();
     void rattrapage_data();
@@ -319,6 +322,46 @@ void TestAlarme::okAuClavier()
         QTRY_VERIFY(notice.isNull());
 }
 
+void TestAlarme::sansSortieAudio_data()
+{
+    QTest::addColumn<QList<QTime>>("heures");
+    QTest::addColumn<QList<int>>("sonnettes"); // the bell rings at each tick, one line per tick
+    QTest::newRow("the minute: a bell at each tick, not before, not after")
+        << QList<QTime>{QTime(7, 29, 59), QTime(7, 30, 0), QTime(7, 30, 1), QTime(7, 30, 59),
+                        QTime(7, 31, 0)}
+        << QList<int>{0, 1, 1, 1, 0};
+    QTest::newRow("a late minute rings late, and the bell with it")
+        << QList<QTime>{QTime(7, 29, 59), QTime(7, 42, 0)} << QList<int>{0, 1};
+}
+
+void TestAlarme::sansSortieAudio()
+{
+    QFETCH(QList<QTime>, heures);
+    QFETCH(QList<int>, sonnettes);
+    Bac bac;
+    Horloge h(1);
+    qint64 demarrage = 5000000;
+    QTime precedente = heures.first();
+    for (qsizetype i = 0; i < heures.size(); ++i) {
+        const QByteArray ou = heures.at(i).toString().toUtf8();
+        demarrage += qint64(precedente.secsTo(heures.at(i))) * 1000;
+        precedente = heures.at(i);
+        const int avant = Son::sonnettes();
+        const int sons = h.tic(QDateTime(QDate(2027, 6, 14), heures.at(i)), demarrage);
+        QVERIFY2(Son::sonnettes() - avant == sonnettes.at(i), ou);
+        QVERIFY2(sons == sonnettes.at(i), ou + ": the sound was not asked for first");
+        if (!h.formulaires.alarmeChargee())
+            continue;
+        const FormAlarme &notice = h.formulaires.alarme();
+        QCOMPARE(notice.ligne(FormAlarme::Ligne::Son), SonIndisponible);
+        QVERIFY(notice.Label2->isVisibleTo(&notice));
+        QVERIFY(notice.Label2->text().endsWith(SonIndisponible));
+        QVERIFY(notice.Label2->width() >= notice.Label2->sizeHint().width());
+        QCOMPARE(notice.Label1->text(), QStringLiteral("Alarme 1 "));
+    }
+    QVERIFY(h.formulaires.alarmeChargee());
+}
+
 void TestAlarme::noticeCommeDessinee()
 {
     Bac bac;
@@ -419,6 +462,8 @@ void TestAlarme::rattrapage()
     const QDate jour(2027, 6, 14);
     qint64 demarrage = 5000000;
     QCOMPARE(h.tic(QDateTime(jour, QTime(7, 29, 50)), demarrage), 0);
+    // The tests have no audio output: once a tick has tried to play, the notice says so too.
+    bool sansSon = false;
     for (qsizetype i = 0; i < tics.size(); ++i) {
         const Reprise &r = tics.at(i);
         const QByteArray ou =
@@ -435,8 +480,14 @@ void TestAlarme::rattrapage()
                  ou + ": no notice shown");
         FormAlarme &notice = h.formulaires.alarme();
         QVERIFY2(notice.windowTitle() == r.titre, ou + ": title " + notice.windowTitle().toUtf8());
-        QCOMPARE(notice.Label2->isVisibleTo(&notice), !r.ligne.isEmpty());
-        QCOMPARE(notice.Label2->text(), r.ligne);
+        sansSon = sansSon || sons > 0;
+        QStringList lignes;
+        if (!r.ligne.isEmpty())
+            lignes << r.ligne;
+        if (sansSon)
+            lignes << SonIndisponible;
+        QCOMPARE(notice.Label2->isVisibleTo(&notice), !lignes.isEmpty());
+        QCOMPARE(notice.Label2->text(), lignes.join(u'\n'));
     }
 }
 
@@ -449,9 +500,10 @@ void TestAlarme::retardPuisOk()
     FormAlarme &notice = h.formulaires.alarme();
     QCOMPARE(h.horloge().windowTitle(), QStringLiteral("Alarme 07:30"));
 
-    // The line lies between the caption and OK, inside the notice, at its design size.
-    QCOMPARE(notice.Label2->text(), QStringLiteral("en retard de 12 min"));
-    QCOMPARE(notice.size(), QSize(pixelsX(2805), pixelsY(1440)));
+    // The lines lie between the caption and OK, inside the notice, at its design size and one
+    // line more for the second line: the tests have no audio output.
+    QCOMPARE(notice.Label2->text(), QStringLiteral("en retard de 12 min\n") + SonIndisponible);
+    QCOMPARE(notice.size(), QSize(pixelsX(2805), pixelsY(1440 + 225)));
     const QRect ligne = notice.Label2->geometry();
     QVERIFY(ligne.top() >= notice.Label1->geometry().bottom());
     QVERIFY(ligne.bottom() < notice.Command1->geometry().top());

@@ -162,3 +162,10 @@ jusqua() {
     local reste=$(($1 - $(date +%s%N)))
     [ "$reste" -le 0 ] || sleep "$(printf '%d.%09d' $((reste / 1000000000)) $((reste % 1000000000)))"
 }
+
+# pixels_non_rouges ID X Y W H: how many pixels of that rectangle of the window's client area
+# (pixels) are not the notice's pure red, that is, carry something drawn on it.
+pixels_non_rouges() {
+    import -silent -window "$1" -depth 8 -crop "$4x$5+$2+$3" +repage txt:- \
+        | grep -v '^#' | grep -vc '#FF0000'
+}
