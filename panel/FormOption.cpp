@@ -9,6 +9,7 @@
 #include "platform/Couleurs.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
+#include "platform/IconeProgramme.h"
 #include "platform/Liens.h"
 #include "platform/Onglets.h"
 #include "platform/ToujoursDessus.h"
@@ -235,8 +236,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setWindowIcon(iconeProgramme());
     setFont(QFont(QStringLiteral("Arial"), 8));
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
@@ -361,7 +361,7 @@ void FormOption::construireOptions(QWidget *onglet)
 
 void FormOption::construireAPropos(QWidget *onglet)
 {
-    Image3 = new Image(QIcon(QStringLiteral(":/horloge.png")), {32, 32}, onglet);
+    Image3 = new Image(iconeProgramme(), {32, 32}, onglet);
     placer(Image3, 480, 480, 480, 480);
     Label3 = new Etiquette(onglet);
     Label3->setText(QStringLiteral("Horloge 1.01"));

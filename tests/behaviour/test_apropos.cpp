@@ -186,22 +186,27 @@ void TestAPropos::pointeurDesLiens()
 void TestAPropos::imagesALaDensiteDeLEcran_data()
 {
     QTest::addColumn<QString>("nom");
-    QTest::addColumn<QString>("fichier"); // without ".png"
+    QTest::addColumn<QString>("simple");
+    QTest::addColumn<QString>("dense"); // the picture drawn for twice the density
     QTest::addColumn<QSize>("taille");
     QTest::newRow("icon") << "Image3"
-                          << ":/horloge" << QSize(32, 32);
+                          << ":/horloge.png"
+                          << ":/icones/horloge-orvo-64.png" << QSize(32, 32);
     QTest::newRow("banner") << "ImageSite"
-                            << ":/banniere" << QSize(150, 35);
+                            << ":/banniere.png"
+                            << ":/banniere@2x.png" << QSize(150, 35);
     QTest::newRow("envelope") << "ImageMail"
-                              << ":/enveloppe32" << QSize(32, 32);
+                              << ":/enveloppe32.png"
+                              << ":/enveloppe32@2x.png" << QSize(32, 32);
 }
 
 void TestAPropos::imagesALaDensiteDeLEcran()
 {
     // Run at every scale the suite sets (QT_SCALE_FACTOR): at twice the density a picture shows
-    // the pixels of its "@2x" file, one for one, at its size in the design.
+    // the pixels of the file drawn for it, one for one, at its size in the design.
     QFETCH(QString, nom);
-    QFETCH(QString, fichier);
+    QFETCH(QString, simple);
+    QFETCH(QString, dense);
     QFETCH(QSize, taille);
     APropos a;
     const QMap<QString, QWidget *> images{{"Image3", a.panneau().Image3},
@@ -210,8 +215,7 @@ void TestAPropos::imagesALaDensiteDeLEcran()
     QWidget *image = images.value(nom);
     QVERIFY(image);
     const qreal densite = image->devicePixelRatioF();
-    const QImage source(fichier +
-                        (densite == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+    const QImage source(densite == 2 ? dense : simple);
     QCOMPARE(source.size(), taille * densite);
     const QImage vue = image->grab(QRect(QPoint(0, 0), taille)).toImage();
     QCOMPARE(vue.size(), source.size());
