@@ -61,12 +61,6 @@ bool actif(quint8 drapeau)
     return drapeau == 1;
 }
 
-std::function<void()> &temoinSauvegardes()
-{
-    static std::function<void()> temoin;
-    return temoin;
-}
-
 void setCouleur(QWidget *controle, QPalette::ColorRole role, quint32 bgr)
 {
     QPalette p = controle->palette();
@@ -417,13 +411,6 @@ void FormOption::showEvent(QShowEvent *evenement)
 void FormOption::Sauve(const ConfigHorloge &rec, qint16 couleur)
 {
     FichierConfig::Sauve(rec, couleur);
-    if (temoinSauvegardes())
-        temoinSauvegardes()();
-}
-
-void FormOption::observerSauvegardes(std::function<void()> temoin)
-{
-    temoinSauvegardes() = std::move(temoin);
 }
 
 void FormOption::Sauve()

@@ -5,8 +5,15 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace {
+std::function<void()> &temoinSauvegardes()
+{
+    static std::function<void()> temoin;
+    return temoin;
+}
+
 bool ecrireVia(QSaveFile &fichier, const QByteArray &ligne)
 {
     // WORKAROUND: commit() renames the temporary file over the old one even when the flush of
@@ -21,6 +28,11 @@ bool ecrireVia(QSaveFile &fichier, const QByteArray &ligne)
 
 bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
 {
+    // The observer hears of every save once it is over, whatever its outcome.
+    const auto apres = qScopeGuard([] {
+        if (temoinSauvegardes())
+            temoinSauvegardes()();
+    });
     const QByteArray ligne = CodecConfig::ecrire(rec, couleur);
 
     QSaveFile fichier(QString::fromLatin1(Nom));
@@ -31,6 +43,11 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
     QSaveFile surPlace(QString::fromLatin1(Nom));
     surPlace.setDirectWriteFallback(true);
     return surPlace.open(QIODevice::WriteOnly) && ecrireVia(surPlace, ligne);
+}
+
+void FichierConfig::observerSauvegardes(std::function<void()> temoin)
+{
+    temoinSauvegardes() = std::move(temoin);
 }
 
 FichierConfig::Lecture FichierConfig::lire(ConfigHorloge &rec)

@@ -3,6 +3,8 @@
 
 #include "core/ModuleDeclar.h"
 
+#include <functional>
+
 /// The settings file "config.cfg" in the current directory.
 namespace FichierConfig {
 
@@ -16,6 +18,10 @@ inline constexpr qint64 TailleMaximale = 64 * 1024;
 /// the folder cannot take a temporary file, the file is rewritten in place. Returns false when
 /// the record could not be written; nothing in memory changes either way.
 bool Sauve(const ConfigHorloge &rec, qint16 couleur);
+
+/// Calls `temoin` after every save, whether it succeeded or not (tests); an empty function
+/// stops.
+void observerSauvegardes(std::function<void()> temoin);
 
 enum class Lecture { Absent, Echec, Complete };
 
