@@ -22,7 +22,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *evenement) override;
-    void closeEvent(QCloseEvent *evenement) override;
 
 private:
     void Command1_Click();

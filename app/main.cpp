@@ -3,12 +3,13 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/ArretPropre.h"
+#include "platform/FenetreBureau.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QApplication app(argc, FenetreBureau::arguments(argc, argv));
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));
     // Closing the clock ends the program itself, after saving; a tool window would not.

@@ -76,11 +76,6 @@ public:
     Etiquette *ImageMail;
     Etiquette *LabelMail;
 
-protected:
-    void closeEvent(QCloseEvent *evenement) override;
-    void moveEvent(QMoveEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
-
 private:
     void construireAlarme(QWidget *onglet);
     void construireOptions(QWidget *onglet);

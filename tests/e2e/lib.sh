@@ -80,6 +80,14 @@ origine_cadre() {
     echo "$((x - gauche)) $((y - haut))"
 }
 
+# taille_exterieure ID: the window's outer size in pixels, frame included: "WxH".
+taille_exterieure() {
+    local l r t b w h
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r w h < <(xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    echo "$((l + w + r))x$((t + h + b))"
+}
+
 # champ N: field N of the record in the working folder's config.cfg, without the line end.
 champ() {
     cut -d, -f"$1" <"$TRAVAIL/config.cfg" | tr -d '\r'
