@@ -382,9 +382,10 @@ void FormOption::ajusterAuCadre()
     if (!basAuCadre_ && !gaucheAuCadre_)
         return;
     const QMargins cadre = FenetreBureau::cadre(this);
-    const int gauche = gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : pos().x();
-    const int haut =
-        basAuCadre_ ? *basAuCadre_ - (height() + cadre.top() + cadre.bottom()) : pos().y();
+    const int gauche =
+        gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : FenetreBureau::origine(this).x();
+    const int haut = basAuCadre_ ? *basAuCadre_ - (height() + cadre.top() + cadre.bottom())
+                                 : FenetreBureau::origine(this).y();
     basAuCadre_.reset();
     gaucheAuCadre_.reset();
     FenetreBureau::deplacer(this, {gauche, haut});

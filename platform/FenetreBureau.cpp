@@ -269,6 +269,10 @@ public:
             return;
         const auto id = static_cast<xcb_window_t>(handle->winId());
         poserIndications(c, id, fonctions_);
+        // WORKAROUND: Qt makes every tool window transient for its client leader, and metacity
+        // lifts such a window into the highest layer of its group: the clock would stand above
+        // the notice kept above all windows. None of the windows belongs to another.
+        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
         demanderEtat(c, id);
         xcb_flush(c);
     }
@@ -315,7 +319,7 @@ protected:
             encadrement_.cachee();
             break;
         case QEvent::EnabledChange:
-            tenue_ = {fenetre_->pos(), fenetre_->size()};
+            tenue_ = {FenetreBureau::origine(fenetre_), fenetre_->size()};
             break;
         case QEvent::Close:
             // The frame may offer a close the window does not have (openbox always does).
@@ -327,7 +331,7 @@ protected:
             break;
         case QEvent::Move:
             if (evenement->spontaneous() && !fenetre_->isEnabled() &&
-                fenetre_->pos() != tenue_.origine)
+                FenetreBureau::origine(fenetre_) != tenue_.origine)
                 retablirPlusTard();
             break;
         case QEvent::Resize:
@@ -432,8 +436,8 @@ private:
                 attendues_.push_back({tenue_.taille, horloge()});
                 fenetre_->resize(tenue_.taille);
             }
-            if (fenetre_->pos() != tenue_.origine)
-                fenetre_->move(tenue_.origine);
+            if (FenetreBureau::origine(fenetre_) != tenue_.origine)
+                FenetreBureau::deplacer(fenetre_, tenue_.origine);
             retablissement_ = false;
         });
     }
@@ -560,11 +564,26 @@ void FenetreBureau::redimensionner(QWidget *fenetre, const QSize &taille)
     fenetre->resize(taille);
 }
 
+QPoint FenetreBureau::origine(const QWidget *fenetre)
+{
+    const QMargins m = cadre(fenetre);
+    return fenetre->geometry().topLeft() - QPoint(m.left(), m.top());
+}
+
 void FenetreBureau::deplacer(QWidget *fenetre, const QPoint &origine)
 {
-    if (Gardien *g = gardienDe(fenetre))
+    Gardien *g = gardienDe(fenetre);
+    if (g)
         g->tenirOrigine(origine);
-    fenetre->move(origine);
+    if (!g || !g->encadrement().estEncadree() || !fenetre->isVisible()) {
+        fenetre->move(origine);
+        return;
+    }
+    // WORKAROUND: Qt learns the frame only at the window's next move or resize event, and until
+    // then move() places the frame as if it had none; the client area is placed instead, from the
+    // frame known here.
+    const QMargins m = g->encadrement().cadre();
+    fenetre->setGeometry(QRect(origine + QPoint(m.left(), m.top()), fenetre->size()));
 }
 
 bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent *)

@@ -50,7 +50,12 @@ QMargins cadre(const QWidget *fenetre);
 /// the call is a size event; the window system's later replies to it are not.
 void redimensionner(QWidget *fenetre, const QSize &taille);
 
-/// The program's own move of the window's outer frame to `origine`, in pixels.
+/// The outer frame's origin, in pixels: where the client area stands, less the frame.
+QPoint origine(const QWidget *fenetre);
+
+/// The program's own move of the window's outer frame to `origine`, in pixels. Once the window
+/// is framed the client area is placed inside the frame; before, the window manager is asked to
+/// put its frame there.
 void deplacer(QWidget *fenetre, const QPoint &origine);
 
 /// True when a resize event of the window is a size event: the program's own assignment, or a

@@ -61,11 +61,11 @@ void placer(QWidget *controle, double x, double y, double w, double h)
 
 double Left(const QWidget *fenetre)
 {
-    return fenetre->frameGeometry().x() * twipsParPixelX();
+    return FenetreBureau::origine(fenetre).x() * twipsParPixelX();
 }
 double Top(const QWidget *fenetre)
 {
-    return fenetre->frameGeometry().y() * twipsParPixelY();
+    return FenetreBureau::origine(fenetre).y() * twipsParPixelY();
 }
 double Width(const QWidget *fenetre)
 {
@@ -78,11 +78,11 @@ double Height(const QWidget *fenetre)
 
 void setLeft(QWidget *fenetre, double twips)
 {
-    FenetreBureau::deplacer(fenetre, {pixelsX(twips), fenetre->pos().y()});
+    FenetreBureau::deplacer(fenetre, {pixelsX(twips), FenetreBureau::origine(fenetre).y()});
 }
 void setTop(QWidget *fenetre, double twips)
 {
-    FenetreBureau::deplacer(fenetre, {fenetre->pos().x(), pixelsY(twips)});
+    FenetreBureau::deplacer(fenetre, {FenetreBureau::origine(fenetre).x(), pixelsY(twips)});
 }
 
 void setWidth(QWidget *fenetre, double twips)
