@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clock/FormHorloge.h"
 
+#include "alarm/Reveil.h"
 #include "app/Formulaires.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
@@ -37,7 +38,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
-      formulaires_(formulaires)
+      formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
@@ -67,6 +68,8 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }
 
+FormHorloge::~FormHorloge() = default;
+
 void FormHorloge::Form_Load()
 {
     QFile son(QStringLiteral(":/alarme.wav"));
@@ -89,8 +92,6 @@ void FormHorloge::charger_cfg()
     if (etat_.Config.TaillePolice < 1)
         return;
     setTaillePolice(qBound(TaillePoliceMin, double(etat_.Config.TaillePolice), TaillePoliceMax));
-    if (!FenetreBureau::positionConnue())
-        return;
     // A position wholly off every screen (a monitor unplugged since) leaves the window where the
     // window system places it; the next capture records where that is.
     const double gauche = etat_.Config.PositionGauche.value_or(0);
@@ -105,6 +106,14 @@ void FormHorloge::arreter()
 {
     if (!arrete_)
         Form_Unload();
+}
+
+void FormHorloge::enregistrer()
+{
+    if (arrete_)
+        return;
+    capturerPosition();
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
 }
 
 double FormHorloge::taillePolice() const
@@ -131,9 +140,11 @@ void FormHorloge::Timer1_Timer()
     if (formulaires_.termine())
         return;
 
-    formulaires_.verifierAlarme();
+    // The clocks are read once: the alarm check and the face see the same moment.
+    const QDateTime instant = HeureDuJour::instant();
+    reveil_->verifier(instant, HeureDuJour::demarrage());
 
-    const QTime maintenant = HeureDuJour::maintenant();
+    const QTime maintenant = instant.time();
     if (actif(etat_.Config.AfficheSecondes)) {
         Label1->setText(texteHeureLongue(maintenant));
     } else if (PointsVisibles == 1) {
@@ -171,10 +182,6 @@ QSizeF FormHorloge::margesDuCadran() const
 
 void FormHorloge::capturerPosition()
 {
-    // Where the platform cannot say where the window stands, the record keeps the last place
-    // known.
-    if (!FenetreBureau::positionConnue())
-        return;
     etat_.Config.PositionGauche = CSng(Left(this));
     etat_.Config.PositionHaut = CInt(Top(this));
 }

@@ -76,6 +76,9 @@ public:
     Etiquette *ImageMail;
     Etiquette *LabelMail;
 
+protected:
+    void keyPressEvent(QKeyEvent *evenement) override;
+
 private:
     void construireAlarme(QWidget *onglet);
     void construireOptions(QWidget *onglet);

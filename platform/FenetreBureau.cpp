@@ -591,30 +591,3 @@ bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent
     Gardien *g = gardienDe(fenetre);
     return !g || g->dernierEstTaille();
 }
-
-bool FenetreBureau::positionConnue()
-{
-    return !surWayland();
-}
-
-char **FenetreBureau::arguments(int &argc, char **argv)
-{
-    const bool sessionWayland =
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    bool choisie = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    for (int i = 1; i < argc; ++i)
-        choisie = choisie || qstrcmp(argv[i], "-platform") == 0;
-    if (!sessionWayland || choisie)
-        return argv;
-    // Given on the command line rather than the environment, so that what the clock starts
-    // (a browser, a mail composer) chooses its own platform.
-    static std::vector<char *> avecChoix;
-    static char option[] = "-platform";
-    static char plateformes[] = "xcb;wayland";
-    avecChoix.assign(argv, argv + argc);
-    avecChoix.push_back(option);
-    avecChoix.push_back(plateformes);
-    avecChoix.push_back(nullptr);
-    argc += 2;
-    return avecChoix.data();
-}

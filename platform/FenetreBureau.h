@@ -63,16 +63,6 @@ void deplacer(QWidget *fenetre, const QPoint &origine);
 /// program's assignments, and the frame's arrival, are not.
 bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
 
-/// False where the platform cannot say where a window stands (a native Wayland session): the
-/// position is then neither captured nor applied.
-bool positionConnue();
-
-/// The command line the application object is built from. On a Wayland session the X11
-/// platform through Xwayland comes first, so positions, always on top and the frame-based sizing
-/// work, and native Wayland only where no X server answers; unless the user chose a platform
-/// (QT_QPA_PLATFORM set, or -platform given). The returned arguments live as long as the program.
-char **arguments(int &argc, char **argv);
-
 } // namespace FenetreBureau
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(FenetreBureau::Fonctions)
