@@ -269,10 +269,6 @@ public:
             return;
         const auto id = static_cast<xcb_window_t>(handle->winId());
         poserIndications(c, id, fonctions_);
-        // WORKAROUND: Qt makes every tool window transient for its client leader, and metacity
-        // lifts such a window into the highest layer of its group: the clock would stand above
-        // the notice kept above all windows. None of the windows belongs to another.
-        xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
         demanderEtat(c, id);
         xcb_flush(c);
     }

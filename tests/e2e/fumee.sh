@@ -31,7 +31,7 @@ read -r w h x y cw ch < <(chiffres "$horloge")
 [ "$h" -ge 40 ] && [ "$y" -ge 3 ] && [ $((y + h)) -le $((ch - 3)) ] && [ "$x" -ge 1 ] &&
     [ $((x + w)) -le $((cw - 1)) ] || echec "cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"
 read -r gauche droite haut bas < <(cadre "$horloge")
-echo "ok: $GESTIONNAIRE, cadre $gauche,$droite,$haut,$bas, client ${cw}x$ch, extérieur $(taille_exterieure "$horloge")"
+echo "ok: $GESTIONNAIRE_FENETRES, cadre $gauche,$droite,$haut,$bas, client ${cw}x$ch, extérieur $(taille_exterieure "$horloge")"
 
 ouvrir_reglages "$horloge"
 cliquer_twips "$PANNEAU" 1600 3900 # OK

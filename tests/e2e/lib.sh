@@ -7,7 +7,7 @@
 set -euo pipefail
 
 HORLOGE="$1"
-GESTIONNAIRE="${ORVO_GESTIONNAIRE:-openbox}"
+GESTIONNAIRE_FENETRES="${ORVO_GESTIONNAIRE:-openbox}"
 TRAVAIL="$(mktemp -d)"   # the clock's working folder, empty at start
 PRIVE="$(mktemp -d)"     # the test's own files
 PIDS=()
@@ -36,14 +36,15 @@ attendre() {
 
 # demarrer_gestionnaire: the chosen window manager on $DISPLAY, until it manages windows.
 demarrer_gestionnaire() {
-    case "$GESTIONNAIRE" in
+    case "$GESTIONNAIRE_FENETRES" in
     openbox)
         openbox --sm-disable >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     openbox-nu)
-        # Every window without decorations: openbox publishes frame extents of zero.
-        sed 's|<applications>|&<application class="*"><decor>no</decor></application>|' \
+        # Every window without decorations or border: openbox publishes frame extents of zero.
+        sed -e 's|<applications>|&<application class="*"><decor>no</decor></application>|' \
+            -e 's|<keepBorder>yes</keepBorder>|<keepBorder>no</keepBorder>|' \
             /etc/xdg/openbox/rc.xml >"$PRIVE/rc.xml"
         openbox --sm-disable --config-file "$PRIVE/rc.xml" >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
@@ -60,10 +61,10 @@ demarrer_gestionnaire() {
         HOME="$PRIVE" icewm >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
-    *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE" ;;
+    *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE_FENETRES" ;;
     esac
     attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || echec "$GESTIONNAIRE n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
+        || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
 }
 
 demarrer_x() {

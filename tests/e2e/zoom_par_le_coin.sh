@@ -11,12 +11,14 @@ sleep 1.2 # past the first refit
 
 largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
-read -r gauche droite haut bas < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r gauche droite haut bas < <(cadre "$id")
 
 # The first refit fitted the frame, decorations included, around the 48-point digits: a 72-pixel
-# line plus 400 twips is 1480 twips, 99 pixels.
-[ $((haut + $(hauteur_client) + bas)) -eq 99 ] ||
-    echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de 99"
+# line plus 400 twips is 1480 twips, 99 pixels; a frame taller than those 400 twips is added to
+# the line whole, so the client area still holds it.
+attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
+[ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ] ||
+    echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
 
 # glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
 # motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
