@@ -22,8 +22,9 @@ attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
 
 # glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
 # motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
-# event then only records); sets TAILLES to the size the file holds after each motion and
-# LARGEUR_TIREE to the width the drag left. False when a tick fell during the drag.
+# event then only records); sets TAILLES to the size the file holds after each motion, LARGEURS
+# to the client's width after each, and LARGEUR_TIREE to the width the drag left. False when a
+# tick fell during the drag.
 ms() { echo $((10#$(date +%N) / 1000000)); }
 glisser() {
     local sens=$1 x y cx cy pas debut
@@ -35,10 +36,12 @@ glisser() {
     debut=$(date +%s)
     xdotool mousemove "$cx" "$cy" mousedown 1
     TAILLES=()
+    LARGEURS=()
     for pas in 1 2 3 4 5; do
         xdotool mousemove $((cx + sens * 10 * pas)) $((cy + sens * 10 * pas))
         sleep 0.06
         TAILLES+=("$(champ 2)")
+        LARGEURS+=("$(largeur_client)")
     done
     LARGEUR_TIREE=$(largeur_client)
     xdotool mouseup 1
@@ -47,18 +50,25 @@ glisser() {
 
 # zoomer SENS: a drag between two ticks (retried when a tick fell during it), then its checks.
 zoomer() {
-    local sens=$1 reussi=non essai avant attendu
+    local sens=$1 reussi=non essai avant attendu largeur depart pas
     for essai in 1 2 3; do
         avant=$(champ 2)
+        depart=$(largeur_client)
         if glisser "$sens"; then reussi=oui; break; fi
         echo "essai $essai : un top est tombé pendant le glissement, on recommence"
         sleep 1.2 # the refit that follows
     done
     [ "$reussi" = oui ] || echec "aucun glissement entre deux tops"
 
-    # openbox begins the drag at the first motion; the first size event after a refit only
-    # records the size; every later one steps the digits by one point and saves.
-    attendu="$avant $avant $((avant + sens)) $((avant + 2 * sens)) $((avant + 3 * sens))"
+    # openbox begins the drag at the first motion, metacity and icewm at the press: the first
+    # size event after a refit only records the size; every later one steps the digits by one
+    # point and saves.
+    attendu=""
+    pas=-1
+    for largeur in "${LARGEURS[@]}"; do
+        [ "$largeur" -eq "$depart" ] || pas=$((pas + 1))
+        attendu+="${attendu:+ }$((avant + sens * (pas > 0 ? pas : 0)))"
+    done
     [ "${TAILLES[*]}" = "$attendu" ] || echec "tailles enregistrées ${TAILLES[*]} au lieu de $attendu"
     echo "ok: ${TAILLES[*]}"
 
