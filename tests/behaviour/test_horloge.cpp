@@ -4,7 +4,7 @@
 #include "app/Formulaires.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Conversion.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"

@@ -4,7 +4,7 @@
 #include "Journal.h"
 
 #include "core/ModuleDeclar.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"
 #include "platform/Onglets.h"
