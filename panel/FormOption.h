@@ -81,6 +81,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
     void moveEvent(QMoveEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
 

@@ -43,3 +43,10 @@ std::optional<int> FormatsAlarme::valeurEntiere(const QString &texte)
         return std::nullopt;
     return significatif.toInt();
 }
+
+bool FormatsAlarme::saisieAdmise(const QString &texte, int maximum)
+{
+    if (texte.isEmpty())
+        return true;
+    return texte.size() <= 2 && nombre(texte) && texte.toInt() <= maximum;
+}

@@ -21,4 +21,9 @@ QString format00h00(const QString &texte);
 /// a number or is too long to be one a spin could take.
 std::optional<int> valeurEntiere(const QString &texte);
 
+/// Whether a box of the alarm editor may hold `texte` after a keystroke: empty, one digit, or two
+/// digits making a number from 0 to `maximum` (23 for the hour, 59 for the minute). Anything else
+/// would make an alarm time that never rings.
+bool saisieAdmise(const QString &texte, int maximum);
+
 } // namespace FormatsAlarme

@@ -168,8 +168,14 @@ bool Cadran::atlasAJour()
     const QBrush &fond = couleurs.brush(backgroundRole());
     if (!autoFillBackground() || !uni(chiffres) || !uni(fond))
         return false;
-    Cle cle{font(),          chiffres.color().rgb(), fond.color().rgb(), devicePixelRatioF(),
-            contentsRect(), isEnabled()};
+    // The text lies on the left: the width of the face moves no picture, its height does.
+    const QRect contenu = contentsRect();
+    Cle cle{font(),
+            chiffres.color().rgb(),
+            fond.color().rgb(),
+            devicePixelRatioF(),
+            QRect(contenu.topLeft(), QSize(0, contenu.height())),
+            isEnabled()};
     if (!(cle == cle_)) {
         cases_.clear();
         cle_ = cle;
@@ -208,12 +214,14 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
             fidele = fidele && cases_.value(cle).fidele;
             continue;
         }
-        // Its ink, with a device pixel of antialiasing on each side, must stay in its cell.
+        // Its ink, with a device pixel of antialiasing on each side, must stay in its cell (a
+        // space has none).
         const QRectF encre = mesure.boundingRect(texte.at(i)).translated(b[i], 0);
         const QRect cellule = rectDeCase(b, int(i));
         const qreal gauche = std::floor(b[i] * e) / e;
         const qreal droite = std::floor(b[i + 1] * e) / e;
-        const bool dedans = encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite;
+        const bool dedans = encre.isEmpty() ||
+                            (encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite);
         QImage morceau = entier.copy(QRectF(QPointF(gauche, cellule.top()) * e,
                                             QSizeF(droite - gauche, cellule.height()) * e)
                                          .toRect());

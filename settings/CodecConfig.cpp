@@ -196,8 +196,16 @@ QByteArray CodecConfig::ecrire(const ConfigHorloge &rec, qint16 couleur)
     return ligne;
 }
 
+QByteArray CodecConfig::recouvrant(const QByteArray &ligne, qsizetype taille)
+{
+    return ligne + QByteArray(qMax<qsizetype>(0, taille - ligne.size()), Bourrage);
+}
+
 bool CodecConfig::lire(QByteArrayView data, ConfigHorloge &rec, bool coupe)
 {
+    // A text editor may have saved the file with a UTF-8 byte-order mark before the record.
+    if (data.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        data = data.sliced(3);
     Lecteur l(data, coupe);
     for (l.sauterLignesVides(); !l.fin(); l.sauterLignesVides()) {
         if (!lireRecord(l, rec))

@@ -3,24 +3,52 @@
 
 #include "core/ModuleDeclar.h"
 
-/// The settings file "config.cfg" in the current directory.
+#include <QObject>
+
+/// The settings file "config.cfg" in the current directory. Only a regular file is read or
+/// written under that name, or the regular file that it links to: a link stays a link and its
+/// target gets the record. Anything else there (a folder, a FIFO, a socket, a device, a link to
+/// one of them or to nothing) is no settings file: it is never read, written or replaced.
 namespace FichierConfig {
 
 inline constexpr char Nom[] = "config.cfg";
 
+/// Appended to the file's name to name the temporary file that takes the new record before it
+/// replaces the file. It is always the same name, so at most one is ever left behind (by a
+/// program killed mid-save), and the next read or save removes it.
+inline constexpr char SuffixeTemporaire[] = ".horloge-orvo.tmp";
+
 /// The most of the file the reader takes in; a longer file is a damaged one.
 inline constexpr qint64 TailleMaximale = 64 * 1024;
 
-/// Rewrites the whole file with rec, field 1 from couleur. The new record goes to a temporary
-/// file renamed over the old one, so a failure mid-save leaves the previous record whole; where
-/// the folder cannot take a temporary file, the file is rewritten in place. Returns false when
-/// the record could not be written; nothing in memory changes either way.
+/// Rewrites the whole file with rec, field 1 from couleur. The new record goes to the temporary
+/// file, synced, then renamed over the old one, which keeps its permission bits. Where that
+/// cannot be done (the folder refuses the temporary file, for whatever reason), the file is
+/// rewritten in place, so that whenever the program is stopped the file holds the old record or
+/// the new one: the new record padded with blank lines over the old one, then the file cut to
+/// the record's length and synced. Returns false when the record could not be written; nothing
+/// in memory changes either way. The first failure after a success is reported on standard
+/// error in one line naming the file and the reason.
 bool Sauve(const ConfigHorloge &rec, qint16 couleur);
+
+/// True while the last save failed.
+bool derniereSauveEchouee();
+
+/// Says when saves start failing and when one succeeds again.
+class Suivi : public QObject
+{
+    Q_OBJECT
+public:
+    static Suivi &instance();
+signals:
+    void echecChange(bool echec);
+};
 
 enum class Lecture { Absent, Echec, Complete };
 
-/// Reads the file's records into rec (see CodecConfig::lire). Absent: no file, or one that
-/// cannot be opened; rec is unchanged.
+/// Reads the file's records into rec (see CodecConfig::lire). Absent: no settings file (see
+/// above), or one that cannot be opened; rec is unchanged. Echec: a damaged record, or a read
+/// error. Removes a temporary file that a killed save left behind.
 Lecture lire(ConfigHorloge &rec);
 
 } // namespace FichierConfig

@@ -35,8 +35,9 @@ struct Lancement
 /// What a plain label beside the face shows with the face's text, font, colours and size.
 QImage commeUnLibelle(const Cadran &cadran)
 {
-    QLabel libelle(cadran.parentWidget());
-    libelle.hide();
+    // A window of its own: a child of the clock's window would make it repaint when it goes.
+    QLabel libelle;
+    libelle.setAttribute(Qt::WA_DontShowOnScreen);
     libelle.setFont(cadran.font());
     libelle.setPalette(cadran.palette());
     libelle.setAutoFillBackground(cadran.autoFillBackground());
@@ -45,6 +46,8 @@ QImage commeUnLibelle(const Cadran &cadran)
     return libelle.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+static int nDump=0;
+bool memes(const QImage &a, const QImage &b){ if(a==b) return true; ++nDump; a.save(QString("/tmp/cad_%1_a.png").arg(nDump)); b.save(QString("/tmp/cad_%1_b.png").arg(nDump)); qWarning("dump %d %dx%d %dx%d", nDump, a.width(),a.height(),b.width(),b.height()); return false;}
 QImage rendu(QWidget &w)
 {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -183,10 +186,9 @@ void TestCadran::seulsLesCaracteresChangesSontRepeints()
         QSKIP("the offscreen platform's window grab does not follow a scale factor");
     // Every character drawn once at every place, as the first minutes of a run draw them: what
     // follows draws from pictures only, and the paints seen are the screen's.
-    for (char c = '9'; c >= '0'; --c) {
-        const QString d(2, QChar::fromLatin1(c));
-        for (const QString &texte : {d + u':' + d + u':' + d, d + u' ' + d}) {
-            cadran.setText(texte);
+    for (const QString &modele : {QStringLiteral("dd:dd:dd"), QStringLiteral("dd dd")}) {
+        for (char c = '9'; c >= '0'; --c) {
+            cadran.setText(QString(modele).replace(u'd', QChar::fromLatin1(c)));
             cadran.adjustSize();
             QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
         }
@@ -201,7 +203,8 @@ void TestCadran::seulsLesCaracteresChangesSontRepeints()
     cadran.adjustSize();
     QTRY_VERIFY(!peintures.region().isEmpty());
     const QRegion peinte = peintures.prendre();
-    QCOMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+    qWarning() << peinte << cadran.text() << cadran.rendus() << rendus;
+    QVERIFY(memes(aLEcran(cadran), commeUnLibelle(cadran)));
     if (changes < 8) {
         // Nothing left of the first changed character is painted.
         int premier = 0;
@@ -254,6 +257,8 @@ void TestCadran::imagesRefaitesAuChangementDeSchemaOuDeTaille()
     QPalette p = cadran.palette();
     p.setColor(QPalette::WindowText, QColor(12, 34, 56));
     cadran.setPalette(p);
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    cadran.setText(QStringLiteral("10:32:54"));
     QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
     QVERIFY(cadran.rendus() > rendus);
 

@@ -4,10 +4,20 @@
 #include "settings/CodecConfig.h"
 #include "settings/FichierConfig.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ConfigHorloge)
 Q_DECLARE_METATYPE(FichierConfig::Lecture)
@@ -64,18 +74,158 @@ private:
     void (*ancienSignal_)(int) = nullptr;
     bool ok_ = false;
 };
+
+/// What a path is, without following it: its type, inode, device number and link text. A save
+/// that writes into it or replaces it changes this.
+QString identite(const QString &chemin)
+{
+    struct stat e = {};
+    if (::lstat(QFile::encodeName(chemin).constData(), &e) != 0)
+        return QStringLiteral("absent");
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(e.st_mode & S_IFMT)
+        .arg(e.st_ino)
+        .arg(e.st_rdev)
+        .arg(QFile::symLinkTarget(chemin));
+}
+
+ino_t inode(const char *chemin)
+{
+    struct stat e = {};
+    return ::stat(chemin, &e) == 0 ? e.st_ino : 0;
+}
+
+mode_t permissions(const char *chemin)
+{
+    struct stat e = {};
+    return ::stat(chemin, &e) == 0 ? (e.st_mode & 07777) : 0;
+}
+
+/// What standard error received while it lives (through a pipe, which no file-size limit
+/// stops).
+class CaptureErreurs
+{
+public:
+    CaptureErreurs()
+    {
+        std::fflush(stderr);
+        ancien_ = ::dup(STDERR_FILENO);
+        if (::pipe2(tube_, O_NONBLOCK | O_CLOEXEC) == 0)
+            ::dup2(tube_[1], STDERR_FILENO);
+    }
+    ~CaptureErreurs()
+    {
+        std::fflush(stderr);
+        ::dup2(ancien_, STDERR_FILENO);
+        ::close(ancien_);
+        ::close(tube_[0]);
+        ::close(tube_[1]);
+    }
+    QStringList lignes()
+    {
+        std::fflush(stderr);
+        char tampon[4096];
+        ssize_t n = 0;
+        while ((n = ::read(tube_[0], tampon, sizeof tampon)) > 0)
+            recu_.append(tampon, n);
+        return QString::fromLocal8Bit(recu_).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    int ancien_ = -1;
+    int tube_[2] = {-1, -1};
+    QByteArray recu_;
+};
+
+/// How the working folder refuses the temporary file while the settings file itself stays
+/// writable: by its permission bits (EACCES), or as an immutable folder (EPERM).
+enum class Refus { Acces, Immuable };
+
+class DossierQuiRefuse
+{
+public:
+    explicit DossierQuiRefuse(Refus refus) : refus_(refus)
+    {
+        if (refus_ == Refus::Immuable) {
+            const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+            int attributs = 0;
+            ok_ = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+            attributs |= FS_IMMUTABLE_FL;
+            ok_ = ok_ && ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        // Root passes permission checks: it saves as an ordinary user does then.
+        ::chmod("config.cfg", 0666);
+        ok_ = ::chmod(".", 0555) == 0;
+    }
+    ~DossierQuiRefuse()
+    {
+        if (refus_ == Refus::Immuable) {
+            const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+            int attributs = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0) {
+                attributs &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &attributs);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        } else {
+            ::chmod(".", 0700);
+        }
+    }
+    bool ok() const { return ok_; }
+
+    bool sauver(const ConfigHorloge &rec)
+    {
+        const bool commeUtilisateur = refus_ == Refus::Acces && ::geteuid() == 0;
+        if (commeUtilisateur && ::seteuid(65534) != 0)
+            return false;
+        const bool sauve = FichierConfig::Sauve(rec, 1);
+        if (commeUtilisateur)
+            (void)::seteuid(0);
+        return sauve;
+    }
+
+private:
+    Refus refus_;
+    bool ok_ = false;
+};
 } // namespace
+
+Q_DECLARE_METATYPE(Refus)
 
 class TestFichier : public QObject
 {
     Q_OBJECT
 private slots:
+    // Each test starts after a successful save, as a program does that saves at all.
+    void init()
+    {
+        Bac bac;
+        QVERIFY(FichierConfig::Sauve(typique(), 1));
+    }
     void lecture_data();
     void lecture();
     void sauveRemplaceLeFichier_data();
     void sauveRemplaceLeFichier();
     void sauveEchoueeGardeLAncienRecord();
     void sauveSurUnDossier();
+    void pasUnFichierOrdinaire_data();
+    void pasUnFichierOrdinaire();
+    void lienVersUnFichier_data();
+    void lienVersUnFichier();
+    void erreurDeLectureNEstPasUnFichierVide();
+    void permissionsGardees_data();
+    void permissionsGardees();
+    void repliSurPlace_data();
+    void repliSurPlace();
+    void surPlaceDisquePleinGardeLAncienRecord();
+    void temporaireLaisseRetire_data();
+    void temporaireLaisseRetire();
+    void echecSignaleUneFoisParSerie_data();
+    void echecSignaleUneFoisParSerie();
 };
 
 void TestFichier::lecture_data()
@@ -90,6 +240,8 @@ void TestFichier::lecture_data()
     QTest::newRow("no file leaves the record") << false << QByteArray() << L::Absent << avant();
     QTest::newRow("empty file leaves the record") << true << QByteArray() << L::Complete << avant();
     QTest::newRow("typical record") << true << LigneTypique << L::Complete << typique();
+    QTest::newRow("UTF-8 byte-order mark before the record")
+        << true << "\xEF\xBB\xBF" + LigneTypique << L::Complete << typique();
     QTest::newRow("record padded to the bound")
         << true << LigneTypique + QByteArray(borne - LigneTypique.size(), '\n') << L::Complete
         << typique();
@@ -173,6 +325,334 @@ void TestFichier::sauveSurUnDossier()
     ConfigHorloge rec = avant();
     QCOMPARE(FichierConfig::lire(rec), FichierConfig::Lecture::Absent);
     QVERIFY(rec == avant());
+}
+
+enum class Sorte {
+    Fifo,
+    Socket,
+    Dossier,
+    LienPendant,
+    LienVersNull,
+    LienVersDossier,
+    LienVersFifo,
+    Peripherique
+};
+
+void TestFichier::pasUnFichierOrdinaire_data()
+{
+    QTest::addColumn<int>("sorte");
+    QTest::newRow("FIFO") << int(Sorte::Fifo);
+    QTest::newRow("socket") << int(Sorte::Socket);
+    QTest::newRow("folder") << int(Sorte::Dossier);
+    QTest::newRow("dangling link") << int(Sorte::LienPendant);
+    QTest::newRow("link to /dev/null") << int(Sorte::LienVersNull);
+    QTest::newRow("link to a folder") << int(Sorte::LienVersDossier);
+    QTest::newRow("link to a FIFO") << int(Sorte::LienVersFifo);
+    QTest::newRow("device node") << int(Sorte::Peripherique);
+}
+
+void TestFichier::pasUnFichierOrdinaire()
+{
+    QFETCH(int, sorte);
+    Bac bac;
+    int prise = -1;
+    switch (Sorte(sorte)) {
+    case Sorte::Fifo:
+        QCOMPARE(::mkfifo("config.cfg", 0644), 0);
+        break;
+    case Sorte::Socket: {
+        prise = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un adresse = {};
+        adresse.sun_family = AF_UNIX;
+        std::strcpy(adresse.sun_path, "config.cfg");
+        QCOMPARE(::bind(prise, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse), 0);
+        QCOMPARE(::listen(prise, 1), 0);
+        break;
+    }
+    case Sorte::Dossier:
+        QVERIFY(QDir().mkdir(QStringLiteral("config.cfg")));
+        break;
+    case Sorte::LienPendant:
+        QCOMPARE(::symlink("ailleurs/config.cfg", "config.cfg"), 0);
+        break;
+    case Sorte::LienVersNull:
+        QCOMPARE(::symlink("/dev/null", "config.cfg"), 0);
+        break;
+    case Sorte::LienVersDossier:
+        QVERIFY(QDir().mkdir(QStringLiteral("reglages")));
+        QCOMPARE(::symlink("reglages", "config.cfg"), 0);
+        break;
+    case Sorte::LienVersFifo:
+        QCOMPARE(::mkfifo("tube", 0644), 0);
+        QCOMPARE(::symlink("tube", "config.cfg"), 0);
+        break;
+    case Sorte::Peripherique:
+        if (::mknod("config.cfg", S_IFCHR | 0666, makedev(1, 3)) != 0) // /dev/null's numbers
+            QSKIP("device nodes need root");
+        break;
+    }
+    const QStringList avantSauve = autresFichiers();
+    const QString entree = identite(QStringLiteral("config.cfg"));
+    const QString cible = identite(QFileInfo(QStringLiteral("config.cfg")).canonicalFilePath());
+
+    // A reader that blocked would hang here for ever: the alarm ends the test instead.
+    ::alarm(20);
+    ConfigHorloge rec = avant();
+    QCOMPARE(FichierConfig::lire(rec), FichierConfig::Lecture::Absent);
+    QVERIFY(rec == avant());
+    {
+        CaptureErreurs erreurs;
+        QVERIFY(!FichierConfig::Sauve(typique(), 1));
+        QVERIFY(!FichierConfig::Sauve(typique(), 1));
+        QCOMPARE(erreurs.lignes().size(), 1);
+    }
+    ::alarm(0);
+
+    QCOMPARE(identite(QStringLiteral("config.cfg")), entree);
+    QCOMPARE(identite(QFileInfo(QStringLiteral("config.cfg")).canonicalFilePath()), cible);
+    QCOMPARE(autresFichiers(), avantSauve);
+    if (QFileInfo(QStringLiteral("reglages")).isDir())
+        QCOMPARE(QDir(QStringLiteral("reglages"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    if (prise >= 0)
+        ::close(prise);
+}
+
+void TestFichier::lienVersUnFichier_data()
+{
+    QTest::addColumn<QByteArray>("lien");
+    QTest::newRow("relative link") << QByteArray("reglages/horloge.cfg");
+    QTest::newRow("absolute link") << QByteArray("ABSOLU/reglages/horloge.cfg");
+    QTest::newRow("link to a link") << QByteArray("relais");
+}
+
+void TestFichier::lienVersUnFichier()
+{
+    QFETCH(QByteArray, lien);
+    Bac bac;
+    QVERIFY(QDir().mkdir(QStringLiteral("reglages")));
+    const QByteArray ancien = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
+    {
+        QFile f(QStringLiteral("reglages/horloge.cfg"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(LigneTypique);
+    }
+    QCOMPARE(::chmod("reglages/horloge.cfg", 0640), 0);
+    lien.replace("ABSOLU", QFile::encodeName(QDir::currentPath()));
+    if (lien == "relais")
+        QCOMPARE(::symlink("reglages/horloge.cfg", "relais"), 0);
+    QCOMPARE(::symlink(lien.constData(), "config.cfg"), 0);
+
+    ConfigHorloge rec = avant();
+    QCOMPARE(FichierConfig::lire(rec), FichierConfig::Lecture::Complete);
+    QVERIFY(rec == typique());
+
+    ConfigHorloge autre;
+    QVERIFY(CodecConfig::lire(ancien, autre));
+    QVERIFY(FichierConfig::Sauve(autre, 0));
+    QCOMPARE(QFile::symLinkTarget(QStringLiteral("config.cfg")),
+             QFileInfo(QFile::decodeName(lien)).absoluteFilePath());
+    QFile cible(QStringLiteral("reglages/horloge.cfg"));
+    QVERIFY(cible.open(QIODevice::ReadOnly));
+    QCOMPARE(cible.readAll(), ancien);
+    QCOMPARE(permissions("reglages/horloge.cfg"), mode_t(0640));
+    QCOMPARE(QDir(QStringLiteral("reglages"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("horloge.cfg")});
+    QStringList liens = autresFichiers();
+    liens.removeAll(QStringLiteral("reglages"));
+    liens.removeAll(QStringLiteral("relais"));
+    QCOMPARE(liens, QStringList());
+}
+
+void TestFichier::erreurDeLectureNEstPasUnFichierVide()
+{
+    // Reading the process's own memory from offset 0 fails with EIO, as a failing disk would;
+    // the file is a regular one of size 0, like an empty settings file.
+    Bac bac;
+    QCOMPARE(::symlink("/proc/self/mem", "config.cfg"), 0);
+    ConfigHorloge rec = avant();
+    QCOMPARE(FichierConfig::lire(rec), FichierConfig::Lecture::Echec);
+    QVERIFY(rec == avant());
+}
+
+void TestFichier::permissionsGardees_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only for all") << 0444;
+    QTest::newRow("private") << 0600;
+    QTest::newRow("group-writable") << 0664;
+    QTest::newRow("writable by all") << 0666;
+}
+
+void TestFichier::permissionsGardees()
+{
+    QFETCH(int, mode);
+    Bac bac;
+    Bac::ecrireConfig("0,0,,0,0,\"00\",\"00\",0,0,0\r\n");
+    QCOMPARE(::chmod("config.cfg", mode_t(mode)), 0);
+    const mode_t masque = ::umask(022); // masks the last two rows' bits from a new file
+    const bool ok = FichierConfig::Sauve(typique(), 1);
+    ::umask(masque);
+    // Read-only for its owner too, the file is replaced, not written.
+    QVERIFY(ok || (::geteuid() != 0 && mode == 0444));
+    if (ok)
+        QCOMPARE(Bac::lireConfig(), LigneTypique);
+    QCOMPARE(permissions("config.cfg"), mode_t(mode));
+    QCOMPARE(autresFichiers(), QStringList());
+}
+
+void TestFichier::repliSurPlace_data()
+{
+    QTest::addColumn<Refus>("refus");
+    QTest::addColumn<QByteArray>("ancien");
+    const QByteArray court = "0,0,,0,0,\"\",\"\",0,0,0\r\n";
+    const QByteArray long_ = "3,100,-12000.5,-600,0,\"07\",\"30\",1,1,0\r\n\r\n\r\n";
+    QTest::newRow("folder not writable, shorter old file") << Refus::Acces << court;
+    QTest::newRow("folder not writable, longer old file") << Refus::Acces << long_;
+    QTest::newRow("immutable folder, shorter old file") << Refus::Immuable << court;
+    QTest::newRow("immutable folder, longer old file") << Refus::Immuable << long_;
+}
+
+void TestFichier::repliSurPlace()
+{
+    QFETCH(Refus, refus);
+    QFETCH(QByteArray, ancien);
+    Bac bac;
+    Bac::ecrireConfig(ancien);
+    const ino_t avantSauve = inode("config.cfg");
+    DossierQuiRefuse dossier(refus);
+    if (!dossier.ok())
+        QSKIP("this file system or user cannot make an immutable folder");
+    QVERIFY(dossier.sauver(typique()));
+    QCOMPARE(Bac::lireConfig(), LigneTypique);
+    QCOMPARE(inode("config.cfg"), avantSauve);
+    QCOMPARE(autresFichiers(), QStringList());
+    QVERIFY(!FichierConfig::derniereSauveEchouee());
+}
+
+void TestFichier::surPlaceDisquePleinGardeLAncienRecord()
+{
+    Bac bac;
+    const QByteArray ancien = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
+    Bac::ecrireConfig(ancien);
+    ConfigHorloge rec = typique();
+    rec.HeureAlarme1 = QString(40, u'7'); // longer than the old record
+    bool ok = true;
+    {
+        DossierQuiRefuse dossier(Refus::Acces);
+        QVERIFY(dossier.ok());
+        DisquePlein plein(quint64(ancien.size()));
+        QVERIFY(plein.ok());
+        CaptureErreurs erreurs;
+        ok = dossier.sauver(rec);
+    }
+    QVERIFY(!ok);
+    QCOMPARE(Bac::lireConfig(), ancien);
+}
+
+void TestFichier::temporaireLaisseRetire_data()
+{
+    QTest::addColumn<bool>("parLaLecture");
+    QTest::newRow("by the next read") << true;
+    QTest::newRow("by the next save") << false;
+}
+
+void TestFichier::temporaireLaisseRetire()
+{
+    QFETCH(bool, parLaLecture);
+    Bac bac;
+    Bac::ecrireConfig(LigneTypique);
+    const QStringList autres{QStringLiteral("config.cfg.Ab12Cd"),
+                             QStringLiteral("config.cfg.backup")};
+    for (const QString &nom : autres + QStringList{QStringLiteral("config.cfg.horloge-orvo.tmp")}) {
+        QFile f(nom);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1,4");
+    }
+    ConfigHorloge rec;
+    if (parLaLecture)
+        QCOMPARE(FichierConfig::lire(rec), FichierConfig::Lecture::Complete);
+    else
+        QVERIFY(FichierConfig::Sauve(typique(), 1));
+    // The user's own files by similar names stay.
+    QCOMPARE(autresFichiers(), autres);
+    QCOMPARE(Bac::lireConfig(), LigneTypique);
+}
+
+enum class Panne { DossierRefuse, DossierAuNomDuFichier, DisquePlein };
+
+void TestFichier::echecSignaleUneFoisParSerie_data()
+{
+    QTest::addColumn<int>("panne");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("folder refuses the file")
+        << int(Panne::DossierRefuse) << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("a folder named config.cfg")
+        << int(Panne::DossierAuNomDuFichier) << QStringLiteral("ce n'est pas un fichier ordinaire");
+    QTest::newRow("full disk") << int(Panne::DisquePlein)
+                               << QString::fromLocal8Bit(std::strerror(EFBIG));
+}
+
+void TestFichier::echecSignaleUneFoisParSerie()
+{
+    QFETCH(int, panne);
+    QFETCH(QString, raison);
+    Bac bac;
+    QSignalSpy suivi(&FichierConfig::Suivi::instance(), &FichierConfig::Suivi::echecChange);
+    CaptureErreurs erreurs;
+    const QString chemin = QDir::current().absoluteFilePath(QStringLiteral("config.cfg"));
+    const auto seriesDEchecs = [&] {
+        std::unique_ptr<DossierQuiRefuse> dossier;
+        std::unique_ptr<DisquePlein> plein;
+        switch (Panne(panne)) {
+        case Panne::DossierRefuse:
+            ::unlink("config.cfg");
+            dossier = std::make_unique<DossierQuiRefuse>(Refus::Acces);
+            break;
+        case Panne::DossierAuNomDuFichier:
+            ::unlink("config.cfg");
+            QDir().mkdir(QStringLiteral("config.cfg"));
+            break;
+        case Panne::DisquePlein:
+            ::unlink("config.cfg");
+            plein = std::make_unique<DisquePlein>(0);
+            break;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const bool sauve =
+                dossier ? dossier->sauver(typique()) : FichierConfig::Sauve(typique(), 1);
+            if (sauve)
+                return false;
+        }
+        return FichierConfig::derniereSauveEchouee();
+    };
+
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    QVERIFY(!FichierConfig::derniereSauveEchouee());
+    QVERIFY(seriesDEchecs());
+    QDir().rmdir(QStringLiteral("config.cfg"));
+    QCOMPARE(
+        erreurs.lignes(),
+        QStringList{
+            QStringLiteral("horloge-orvo: impossible d'enregistrer %1 : %2").arg(chemin, raison)});
+    QCOMPARE(suivi.size(), 1);
+    QCOMPARE(suivi.at(0).at(0).toBool(), true);
+
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    QVERIFY(!FichierConfig::derniereSauveEchouee());
+    QCOMPARE(suivi.size(), 2);
+    QCOMPARE(suivi.at(1).at(0).toBool(), false);
+    QCOMPARE(erreurs.lignes().size(), 1);
+
+    // A new run of failures is reported again.
+    QVERIFY(seriesDEchecs());
+    QDir().rmdir(QStringLiteral("config.cfg"));
+    QCOMPARE(erreurs.lignes().size(), 2);
+    QCOMPARE(suivi.size(), 3);
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    QCOMPARE(Bac::lireConfig(), LigneTypique);
 }
 
 QTEST_GUILESS_MAIN(TestFichier)

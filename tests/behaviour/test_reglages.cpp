@@ -4,7 +4,9 @@
 #include "Journal.h"
 
 #include "core/ModuleDeclar.h"
+#include "panel/FormatsAlarme.h"
 #include "platform/Cadran.h"
+#include "platform/Controles.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"
 #include "platform/Onglets.h"
@@ -12,9 +14,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -82,6 +88,8 @@ private slots:
     void chargement();
     void dessinEnTwips_data();
     void dessinEnTwips();
+    void legendesDansLeBord();
+    void optionsDeCouleurLisibles();
     void placementContreLHorloge();
     void ouvertureEtOK();
     void decocherAlarme1_data();
@@ -104,6 +112,12 @@ private slots:
     void pasDuSpinApresSaisie();
     void heureQueLeSpinNePrendPas_data();
     void heureQueLeSpinNePrendPas();
+    void saisieRefusee_data();
+    void saisieRefusee();
+    void saisieSurUnTexteEnregistre();
+    void clavier_data();
+    void clavier();
+    void titreQuandLaSauvegardeEchoue();
 
 private:
     std::unique_ptr<Bac> bac_;
@@ -199,6 +213,74 @@ void TestReglages::dessinEnTwips()
     const QRect attendu(pixelsX(twips.x()), pixelsY(twips.y()), pixelsX(twips.width()),
                         pixelsY(twips.height()));
     QCOMPARE(QRect(controle->mapTo(repere, QPoint(0, 0)), controle->size()), attendu);
+}
+
+void TestReglages::legendesDansLeBord()
+{
+    Programme p;
+    FormOption &panneau = p.ouvrir();
+    const QList<CadreLegende *> cadres = panneau.findChildren<CadreLegende *>();
+    QCOMPARE(cadres.size(), 4);
+    for (CadreLegende *cadre : cadres) {
+        const QByteArray nom = cadre->title().toUtf8();
+        const QImage image = cadre->grab().toImage();
+        const auto gris = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+        // The border's top edge, as drawn: the first marked row near the frame's right side.
+        int bord = 0;
+        while (bord < image.height() && gris(image.width() - 4, bord) > 220)
+            ++bord;
+        QVERIFY2(bord < image.height() / 2, nom);
+        // The caption's letters straddle it, and the line leaves a gap for them.
+        const QRect legende = cadre->rectLegende();
+        int dessus = 0, dessous = 0, ligneDansLegende = 0;
+        for (int x = legende.left(); x <= legende.right(); ++x) {
+            for (int y = legende.top(); y <= legende.bottom(); ++y) {
+                if (gris(x, y) < 215)
+                    (y < bord ? dessus : dessous) += 1;
+            }
+            ligneDansLegende +=
+                gris(x, bord) < 220 && gris(x, bord - 2) > 220 && gris(x, bord + 2) > 220;
+        }
+        QVERIFY2(dessus > 0 && dessous > 0, nom + ": the caption is not in the border");
+        QVERIFY2(ligneDansLegende < legende.width() / 4, nom + ": the border runs through it");
+        // Every control lies wholly below the border's two lines.
+        for (const QWidget *controle : cadre->findChildren<QWidget *>())
+            QVERIFY2(controle->geometry().top() > bord + 1,
+                     nom + ": a control pokes over the top border at " +
+                         QByteArray::number(controle->geometry().top()) + " against " +
+                         QByteArray::number(bord));
+    }
+}
+
+void TestReglages::optionsDeCouleurLisibles()
+{
+    Programme p;
+    FormOption &panneau = p.ouvrir(1);
+    QAbstractButton *choisi = panneau.Option1->checkedButton();
+    QAbstractButton *autre = panneau.Option1->button(1);
+    QVERIFY(choisi && choisi != autre);
+    QCOMPARE(choisi->size(), QSize(pixelsX(255), pixelsY(195)));
+    // As large as the design's button lets an indicator be.
+    QStyleOptionButton option;
+    option.initFrom(choisi);
+    const QRect indicateur =
+        choisi->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, choisi);
+    QCOMPARE(indicateur.height(), choisi->height());
+    QVERIFY(choisi->rect().contains(indicateur));
+
+    // The selected one shows a dot that the others lack, large and dark.
+    const auto sombres = [](QAbstractButton *bouton) {
+        const QImage image = bouton->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 96;
+        return n;
+    };
+    panneau.setFocus(); // no focus mark on either
+    QVERIFY2(sombres(choisi) - sombres(autre) >= 20, QByteArray::number(sombres(choisi)) +
+                                                         " against " +
+                                                         QByteArray::number(sombres(autre)));
 }
 
 void TestReglages::placementContreLHorloge()
@@ -541,8 +623,8 @@ void TestReglages::momentDerive_data()
     ligne("hour emptied", "", "30", "", "30", "00:30");
     ligne("minute emptied", "07", "", "07", "", "00:07");
     ligne("both emptied", "", "", "", "", "");
-    ligne("letters in the hour", "ab", "30", "ab", "30", "ab30");
-    ligne("hour beyond the day", "99", "30", "99", "30", "99:30");
+    ligne("last hour of the day", "23", "59", "23", "59", "23:59");
+    ligne("one digit typed for the minute", "00", "5", "00", "05", "00:05");
 }
 
 void TestReglages::momentDerive()
@@ -612,6 +694,228 @@ void TestReglages::heureQueLeSpinNePrendPas()
     QCOMPARE(couleur(p.horloge().Label1, QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(p.horloge().Timer1->Interval(), 50);
     QVERIFY(p.horloge().windowTitle().startsWith(QStringLiteral("Alarme ")));
+}
+
+void TestReglages::saisieRefusee_data()
+{
+    QTest::addColumn<bool>("minute"); // the minute box, or the hour box
+    QTest::addColumn<QString>("depart");
+    QTest::addColumn<QList<QKeyCombination>>("touches");
+    QTest::addColumn<QString>("resultat");
+    // Keys typed after the text that the box held; Home puts the cursor before it.
+    const auto ligne = [](const char *nom, bool minute, const char *depart,
+                          QList<QKeyCombination> touches, const char *resultat) {
+        QTest::newRow(nom) << minute << QString(depart) << touches << QString(resultat);
+    };
+    using K = QKeyCombination;
+    const K home(Qt::Key_Home);
+    ligne("letter in the empty hour box", false, "", {K(Qt::Key_A)}, "");
+    ligne("letter after a digit", false, "7", {K(Qt::Key_B)}, "7");
+    ligne("hour 24", false, "2", {K(Qt::Key_4)}, "2");
+    ligne("hour 30 typed before the zero", false, "0", {home, K(Qt::Key_3)}, "0");
+    ligne("hour 99", false, "9", {K(Qt::Key_9)}, "9");
+    ligne("sign before the hour", false, "7", {home, K(Qt::Key_Minus)}, "7");
+    ligne("space in the hour box", false, "", {K(Qt::Key_Space)}, "");
+    ligne("minute 60", true, "6", {K(Qt::Key_0)}, "6");
+    ligne("minute 75", true, "7", {K(Qt::Key_5)}, "7");
+    ligne("decimal point in the minute box", true, "3", {K(Qt::Key_Period)}, "3");
+    ligne("letters typed over the selection", true, "30",
+          {K(Qt::ControlModifier, Qt::Key_A), K(Qt::Key_X)}, "30");
+    // What can make a time of day is typed in as before.
+    ligne("hour 23", false, "2", {K(Qt::Key_3)}, "23");
+    ligne("hour 20 typed before the zero", false, "0", {home, K(Qt::Key_2)}, "20");
+    ligne("minute 59", true, "5", {K(Qt::Key_9)}, "59");
+    ligne("one digit over the selection", true, "30",
+          {K(Qt::ControlModifier, Qt::Key_A), K(Qt::Key_7)}, "7");
+    ligne("deleting the last digit", false, "23", {K(Qt::Key_Backspace)}, "2");
+}
+
+void TestReglages::saisieRefusee()
+{
+    QFETCH(bool, minute);
+    QFETCH(QString, depart);
+    QFETCH(QList<QKeyCombination>, touches);
+    QFETCH(QString, resultat);
+    Programme p(Exemple);
+    FormOption &panneau = p.ouvrir();
+    ZoneTexte *zone = minute ? panneau.TexteMinute : panneau.TexteHeure;
+    remplacerTexte(zone, depart);
+    QCOMPARE(zone->Text(), depart);
+    const QByteArray avant = Bac::lireConfig();
+    const QString titre = p.horloge().windowTitle();
+    p.journal.vider();
+
+    for (const QKeyCombination touche : std::as_const(touches))
+        QTest::keyClick(zone, touche.key(), touche.keyboardModifiers());
+    QCOMPARE(zone->Text(), resultat);
+    if (resultat == depart) {
+        // Refused: nothing ran, nothing was saved.
+        QCOMPARE(p.journal.nombre(), 0);
+        QCOMPARE(Bac::lireConfig(), avant);
+        QCOMPARE(p.horloge().windowTitle(), titre);
+    } else {
+        QCOMPARE(p.journal.nombre(), 2);
+        const QString champ = FormatsAlarme::format00(resultat);
+        QCOMPARE(minute ? p.etat.Config.MinuteAlarme1 : p.etat.Config.HeureAlarme1, champ);
+    }
+
+    // A paste that would make a bad text is refused the same way.
+    QApplication::clipboard()->setText(QStringLiteral("ab"));
+    zone->selectAll();
+    zone->paste();
+    QCOMPARE(zone->Text(), resultat);
+}
+
+void TestReglages::saisieSurUnTexteEnregistre()
+{
+    // A stored text that no keystroke could make is shown, derived and armed as it is.
+    Programme p("0,48,1200,600,0,\"ab\",\"30\",1,0,0\r\n");
+    FormOption &panneau = p.ouvrir();
+    QCOMPARE(panneau.TexteHeure->Text(), QStringLiteral("ab"));
+    QCOMPARE(p.etat.MomentAlarme1, QStringLiteral("ab30"));
+    QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Alarme ab30"));
+
+    // A keystroke that leaves a bad text is refused there too; one that makes a good one is taken.
+    p.journal.vider();
+    QTest::keyClick(panneau.TexteHeure, Qt::Key_End);
+    QTest::keyClick(panneau.TexteHeure, Qt::Key_Backspace);
+    QCOMPARE(panneau.TexteHeure->Text(), QStringLiteral("ab"));
+    QCOMPARE(p.journal.nombre(), 0);
+    remplacerTexte(panneau.TexteHeure, QStringLiteral("7"));
+    QCOMPARE(panneau.TexteHeure->Text(), QStringLiteral("7"));
+    QCOMPARE(p.etat.MomentAlarme1, QStringLiteral("07:30"));
+    QCOMPARE(p.horloge().windowTitle(), QStringLiteral("Alarme 07:30"));
+}
+
+void TestReglages::clavier_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<QString>("tape"); // typed into the control first
+    QTest::addColumn<QKeyCombination>("touche");
+    QTest::addColumn<QString>("heure");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QStringList>("titres"); // the clock's title at each save
+    QTest::addColumn<bool>("ferme");         // the panel was closed by OK
+
+    const QByteArray aLHeure = "0,48,1200,600,0,\"23\",\"00\",1,0,0\r\n";
+    const auto deux = [](const char *titre) { return QStringList(2, QString(titre)); };
+    using K = QKeyCombination;
+    const auto ligne = [](const char *nom, const QByteArray &config, const char *controle,
+                          const char *tape, K touche, const char *heure, const char *minute,
+                          const QStringList &titres, bool ferme) {
+        QTest::newRow(nom) << config << QString(controle) << QString(tape) << touche
+                           << QString(heure) << QString(minute) << titres << ferme;
+    };
+    // A key in a box steps its spin: the same two saves and title as a click on its arrow.
+    ligne("Up in the hour box", Exemple, "TexteHeure", "", K(Qt::Key_Up), "08", "30",
+          deux("Alarme 08:30"), false);
+    ligne("Down in the hour box", Exemple, "TexteHeure", "", K(Qt::Key_Down), "06", "30",
+          deux("Alarme 06:30"), false);
+    ligne("Page Up in the minute box", Exemple, "TexteMinute", "", K(Qt::Key_PageUp), "07", "31",
+          deux("Alarme 07:31"), false);
+    ligne("Page Down in the minute box", Exemple, "TexteMinute", "", K(Qt::Key_PageDown), "07",
+          "29", deux("Alarme 07:29"), false);
+    ligne("keypad Up in the minute box", Exemple, "TexteMinute", "",
+          K(Qt::KeypadModifier, Qt::Key_Up), "07", "31", deux("Alarme 07:31"), false);
+    ligne("Up from a typed hour steps from the spin", Exemple, "TexteHeure", "12", K(Qt::Key_Up),
+          "08", "30", deux("Alarme 08:30"), false);
+    ligne("Up at the hour spin's top end", aLHeure, "TexteHeure", "", K(Qt::Key_Up), "23", "00", {},
+          false);
+    ligne("Page Down at the minute spin's bottom end", aLHeure, "TexteMinute", "",
+          K(Qt::Key_PageDown), "23", "00", {}, false);
+    // Enter and Escape press OK, wherever the focus is in the panel.
+    ligne("Enter in the hour box", Exemple, "TexteHeure", "", K(Qt::Key_Return), "07", "30", {},
+          true);
+    ligne("keypad Enter in the minute box", Exemple, "TexteMinute", "",
+          K(Qt::KeypadModifier, Qt::Key_Enter), "07", "30", {}, true);
+    ligne("Escape in the minute box", Exemple, "TexteMinute", "", K(Qt::Key_Escape), "07", "30", {},
+          true);
+    ligne("Enter on the alarm box", Exemple, "CheckAlarme1", "", K(Qt::Key_Return), "07", "30", {},
+          true);
+    ligne("Escape on the seconds box", Exemple, "CheckSec", "", K(Qt::Key_Escape), "07", "30", {},
+          true);
+    ligne("Enter on a colour option", Exemple, "Option1", "", K(Qt::Key_Enter), "07", "30", {},
+          true);
+    ligne("Enter on OK", Exemple, "CommandOK", "", K(Qt::Key_Return), "07", "30", {}, true);
+    ligne("Escape on the tabs", Exemple, "SSTab1", "", K(Qt::Key_Escape), "07", "30", {}, true);
+    // Other keys with a modifier are the controls' own.
+    ligne("Shift+Up in the hour box", Exemple, "TexteHeure", "", K(Qt::ShiftModifier, Qt::Key_Up),
+          "07", "30", {}, false);
+    ligne("Ctrl+Enter in the hour box", Exemple, "TexteHeure", "",
+          K(Qt::ControlModifier, Qt::Key_Return), "07", "30", {}, false);
+}
+
+void TestReglages::clavier()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, controle);
+    QFETCH(QString, tape);
+    QFETCH(QKeyCombination, touche);
+    QFETCH(QString, heure);
+    QFETCH(QString, minute);
+    QFETCH(QStringList, titres);
+    QFETCH(bool, ferme);
+    Programme p(config);
+    FormOption &panneau = p.ouvrir(controle == "CheckSec" || controle == "Option1" ? 1 : 0);
+    QPointer<FormOption> garde = &panneau;
+    const QMap<QString, QWidget *> controles{
+        {"TexteHeure", panneau.TexteHeure},      {"TexteMinute", panneau.TexteMinute},
+        {"CheckAlarme1", panneau.CheckAlarme1},  {"CheckSec", panneau.CheckSec},
+        {"Option1", panneau.Option1->button(2)}, {"CommandOK", panneau.CommandOK},
+        {"SSTab1", panneau.SSTab1->tabBar()}};
+    QWidget *cible = controles.value(controle);
+    QVERIFY(cible);
+    if (!tape.isEmpty())
+        remplacerTexte(static_cast<ZoneTexte *>(cible), tape);
+    cible->setFocus();
+    const QByteArray avant = Bac::lireConfig();
+    p.journal.vider();
+
+    QTest::keyClick(cible, touche.key(), touche.keyboardModifiers());
+
+    QCOMPARE(p.journal.titres(), titres);
+    if (titres.isEmpty())
+        QCOMPARE(Bac::lireConfig(), avant);
+    QCOMPARE(p.etat.Config.HeureAlarme1, heure);
+    QCOMPARE(p.etat.Config.MinuteAlarme1, minute);
+    QCOMPARE(p.formulaires.optionChargee(), !ferme);
+    QCOMPARE(p.horloge().isEnabled(), ferme);
+    if (ferme) {
+        QTRY_VERIFY(garde.isNull());
+        return;
+    }
+    QCOMPARE(panneau.TexteHeure->Text(), heure);
+    QCOMPARE(panneau.TexteMinute->Text(), minute);
+    QCOMPARE(panneau.VScrollHeure->Value(), heure.toInt());
+    QCOMPARE(panneau.VScrollMinute->Value(), minute.toInt());
+}
+
+void TestReglages::titreQuandLaSauvegardeEchoue()
+{
+    const QString normal = QStringLiteral("Reglages");
+    const QString nonEnregistre = QStringLiteral("Reglages (non enregistré)");
+    Programme p(Exemple);
+    FormOption &panneau = p.ouvrir(1);
+    QCOMPARE(panneau.windowTitle(), normal);
+
+    // A folder where the file was: every save fails, and the values stay in memory.
+    QVERIFY(QFile::remove(QStringLiteral("config.cfg")));
+    QVERIFY(QDir().mkdir(QStringLiteral("config.cfg")));
+    QTest::mouseClick(panneau.CheckSec, Qt::LeftButton);
+    QCOMPARE(p.etat.Config.AfficheSecondes, 1);
+    QCOMPARE(panneau.windowTitle(), nonEnregistre);
+    // So do the clock's own saves, the panel loaded or not.
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QCOMPARE(panneau.windowTitle(), nonEnregistre);
+    QTest::mouseClick(panneau.CommandOK, Qt::LeftButton);
+    QCOMPARE(p.ouvrir(1).windowTitle(), nonEnregistre);
+
+    // The next save that succeeds clears it, the clock's as well as the panel's.
+    QVERIFY(QDir().rmdir(QStringLiteral("config.cfg")));
+    FormOption::Sauve(p.etat.Config, p.etat.Config.CouleurChoisie);
+    QCOMPARE(p.panneau().windowTitle(), normal);
+    QCOMPARE(champ(5), QByteArray("1"));
 }
 
 QTEST_MAIN(TestReglages)

@@ -266,6 +266,17 @@ void TestCodec::lectureComplete_data()
     ConfigHorloge dernier = premierLancement();
     dernier.CouleurChoisie = 2;
     dernier.TaillePolice = 60;
+    QTest::newRow("UTF-8 byte-order mark before the record")
+        << "\xEF\xBB\xBF" + LigneTypique << typique();
+    QTest::newRow("byte-order mark alone leaves the record")
+        << QByteArray("\xEF\xBB\xBF") << avant();
+    // What an in-place rewrite leaves at each step, whenever it is stopped.
+    QTest::newRow("old record lengthened with padding")
+        << CodecConfig::recouvrant(LigneTypique, 200) << typique();
+    QTest::newRow("old record without its line end, lengthened")
+        << CodecConfig::recouvrant(LigneTypique.chopped(2), 200) << typique();
+    QTest::newRow("new record padded over a longer file")
+        << CodecConfig::recouvrant(LigneTypique, 4096) << typique();
     QTest::newRow("two records, the last wins")
         << LigneTypique + "2,60,,0,0,\"00\",\"00\",0,0,0\r\n"
         << dernier;
@@ -364,6 +375,8 @@ void TestCodec::lectureEchoueeGardeLesChampsLus_data()
         << typiqueAvecChamp(7, "\"30\"x") << premiers(6, typique());
     QTest::newRow("eleventh field") << LigneTypique.chopped(2) + ",1\r\n"
                                     << premiers(10, typique());
+    QTest::newRow("byte-order mark after the start")
+        << " \xEF\xBB\xBF" + LigneTypique << premiers(0, typique());
     QTest::newRow("record over two lines")
         << QByteArray("1,48,1200,600\r\n,0,\"07\",\"30\",1,1,0\r\n") << premiers(4, typique());
 }

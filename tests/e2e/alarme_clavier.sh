@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The notice opens above every window without taking the keyboard from the window the user is
+# typing in: the keystrokes that follow still reach that window and the notice stays open. Once
+# the user comes to the notice, Enter acknowledges it; in the settings panel, Up in the hour box
+# steps the hour and Escape closes the panel.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/panneau.sh"
+demarrer_x
+demarrer_pulse
+
+printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
+fausser_heure 07:30:00 3
+lancer_horloge "${HEURE_FAUSSE[@]}"
+horloge=$(attendre_fenetre '^Alarme 07:30$')
+
+# Another program, which logs every key it gets, has the keyboard when the alarm comes.
+xev -event keyboard -geometry 200x100+900+50 >"$PRIVE/touches.log" 2>&1 &
+PIDS+=($!)
+autre=$(attendre_fenetre '^Event Tester$')
+xdotool windowactivate --sync "$autre"
+attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre n'a pas le focus"
+
+notice=$(attendre_fenetre '^Alarme  07:30$' 8)
+grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$notice" _NET_WM_STATE)" \
+    || echec "la notice n'est pas au-dessus"
+sleep 0.5 # time for a window manager that would hand the focus over to do it
+[ "$(xdotool getwindowfocus)" = "$autre" ] || echec "la notice a pris le focus: $(xdotool getwindowfocus)"
+xdotool key Return space Escape
+attendre 5 grep -q 'keysym 0xff1b, Escape' "$PRIVE/touches.log" \
+    || echec "les touches ne sont pas arrivées à l'autre fenêtre: $(cat "$PRIVE/touches.log")"
+for touche in Return space; do
+    grep -q "keysym 0x[0-9a-f]*, $touche" "$PRIVE/touches.log" || echec "$touche n'est pas arrivée à l'autre fenêtre"
+done
+xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
+    || echec "une touche pour l'autre fenêtre a fermé la notice"
+[ "$(champ 8)" = 1 ] || echec "l'alarme a été désarmée sans OK"
+
+# The user comes to the notice: Enter acknowledges it.
+xdotool windowactivate --sync "$notice"
+attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $notice ]" || echec "la notice ne prend pas le focus"
+xdotool key Return
+attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
+    || echec "Entrée n'a pas fermé la notice"
+attendre 5 sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
+    || echec "l'alarme reste armée: $(cat "$TRAVAIL/config.cfg")"
+horloge=$(attendre_fenetre '^Horloge Orvo$')
+
+# In the panel: Up in the hour box steps the hour, Escape presses OK.
+ouvrir_reglages "$horloge"
+cliquer_twips "$PANNEAU" 1200 1020 # the hour box
+xdotool key Up
+attendre 5 sh -c "[ \"\$(cut -d, -f6 <'$TRAVAIL/config.cfg')\" = '\"08\"' ]" \
+    || echec "Haut n'a pas avancé l'heure: $(cat "$TRAVAIL/config.cfg")"
+xdotool key Escape
+attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
+    || echec "Échap n'a pas fermé les réglages"
+
+fermer "$horloge"
+echo "ok"
