@@ -17,10 +17,11 @@ int main(int argc, char *argv[])
     // launcher's settings folder is entered before the folder's clock is looked for.
     if (const auto statut = traiterLigneDeCommande(argc, argv))
         return *statut;
-    if (!affichageAccessible(argc, argv))
+    char **arguments = argumentsDuToolkit(argc, argv);
+    if (!affichageAccessible(argc, arguments))
         return 1;
 
-    QApplication app(argc, argv);
+    QApplication app(argc, arguments);
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));
     // Closing the clock ends the program itself, after saving; a tool window would not.

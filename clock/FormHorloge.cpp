@@ -37,8 +37,8 @@ bool actif(quint8 drapeau)
 FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Label1(new Cadran(this)), Timer1(new Minuterie(this)), etat_(etat),
-      formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
+      Label1(new Cadran(this)), Timer1(new Minuterie(this)), etat_(etat), formulaires_(formulaires),
+      reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
     setWindowIcon(iconeProgramme());
@@ -95,7 +95,7 @@ void FormHorloge::charger_cfg()
     // window system places it; the next capture records where that is.
     const double gauche = etat_.Config.PositionGauche.value_or(0);
     const double haut = etat_.Config.PositionHaut;
-    if (!surUnEcran(gauche, haut, Width(this), Height(this)))
+    if (!FenetreBureau::positionConnue() || !surUnEcran(gauche, haut, Width(this), Height(this)))
         return;
     setLeft(this, gauche);
     setTop(this, haut);
@@ -181,6 +181,8 @@ QSizeF FormHorloge::margesDuCadran() const
 
 void FormHorloge::capturerPosition()
 {
+    if (!FenetreBureau::positionConnue())
+        return;
     etat_.Config.PositionGauche = CSng(Left(this));
     etat_.Config.PositionHaut = CInt(Top(this));
 }

@@ -14,6 +14,10 @@
 #include <xcb/xcb.h>
 
 namespace {
+// X11 through Xwayland first: positions, always on top and the sizing around the window
+// manager's frame need it; native Wayland where no X server answers.
+constexpr const char *PlateformesSessionWayland = "xcb;wayland";
+
 std::string variable(const char *nom)
 {
     const char *valeur = std::getenv(nom);
@@ -33,18 +37,24 @@ std::string argument(int argc, char **argv, std::string_view nom)
     return "";
 }
 
-/// The platforms the toolkit will try, in order, as it picks them itself.
+bool sessionWayland()
+{
+    return !variable("WAYLAND_DISPLAY").empty() || variable("XDG_SESSION_TYPE") == "wayland";
+}
+
+/// The platform the user chose: the -platform argument, else QT_QPA_PLATFORM; "" for none.
+std::string choixDeLUtilisateur(int argc, char **argv)
+{
+    const std::string choix = argument(argc, argv, "platform");
+    return choix.empty() ? variable("QT_QPA_PLATFORM") : choix;
+}
+
+/// The platforms the toolkit will try, in order.
 std::vector<std::string> plateformes(int argc, char **argv)
 {
-    std::string choix = argument(argc, argv, "platform");
+    std::string choix = choixDeLUtilisateur(argc, argv);
     if (choix.empty())
-        choix = variable("QT_QPA_PLATFORM");
-    if (choix.empty()) {
-        // The toolkit prefers Wayland when the session says so, X being its fallback.
-        const bool wayland =
-            !variable("WAYLAND_DISPLAY").empty() || variable("XDG_SESSION_TYPE") == "wayland";
-        choix = wayland ? "wayland;xcb" : "xcb";
-    }
+        choix = sessionWayland() ? PlateformesSessionWayland : "xcb";
     std::vector<std::string> liste;
     std::size_t debut = 0;
     while (debut <= choix.size()) {
@@ -122,4 +132,19 @@ bool affichageAccessible(int argc, char **argv)
         return true;
     std::fprintf(stderr, "horloge-orvo: impossible d'ouvrir l'affichage %s\n", essayes.c_str());
     return false;
+}
+
+char **argumentsDuToolkit(int &argc, char **argv)
+{
+    static std::vector<char *> arguments;
+    static std::string plateforme = PlateformesSessionWayland;
+    static std::string option = "-platform";
+    arguments.assign(argv, argv + argc);
+    if (choixDeLUtilisateur(argc, argv).empty() && sessionWayland()) {
+        arguments.push_back(option.data());
+        arguments.push_back(plateforme.data());
+    }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr); // argv[argc], as the toolkit may expect
+    return arguments.data();
 }

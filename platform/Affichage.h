@@ -8,3 +8,11 @@
 /// (offscreen, vnc...) is left to the toolkit. When none of the chosen platforms can be reached,
 /// prints one line on standard error naming the display and returns false.
 bool affichageAccessible(int argc, char **argv);
+
+/// The command line the application object is built from: the program's own, with
+/// "-platform xcb;wayland" added on a Wayland session (WAYLAND_DISPLAY set, or XDG_SESSION_TYPE
+/// "wayland") where the user chose no platform (neither -platform nor QT_QPA_PLATFORM). The
+/// program then runs through Xwayland, where positions, always on top and the sizing around the
+/// window manager's frame work, and natively on Wayland only where no X server answers. argc is
+/// set to the new count; the arguments live as long as the program.
+char **argumentsDuToolkit(int &argc, char **argv);

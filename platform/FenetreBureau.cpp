@@ -598,3 +598,8 @@ bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent
     Gardien *g = gardienDe(fenetre);
     return !g || g->dernierEstTaille();
 }
+
+bool FenetreBureau::positionConnue()
+{
+    return !surWayland();
+}

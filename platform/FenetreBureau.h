@@ -69,6 +69,11 @@ void deplacer(QWidget *fenetre, const QPoint &origine);
 /// program's assignments, and the frame's arrival, are not.
 bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
 
+/// False where the platform cannot say where a window stands nor put it anywhere (native
+/// Wayland, where a window reports 0,0 or odd places): positions are then neither captured nor
+/// applied, and the record keeps the last place known.
+bool positionConnue();
+
 } // namespace FenetreBureau
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(FenetreBureau::Fonctions)

@@ -53,9 +53,7 @@ sleep 1
     echec "l'horloge est passée de $exterieur en $origine à $(taille_exterieure "$horloge") en $(origine_cadre "$horloge") avec les réglages ouverts"
 read -r pg pd ph pb < <(cadre "$PANNEAU")
 echo "ok: réglages: cadre $pg,$pd,$ph,$pb, client $(xwininfo -id "$PANNEAU" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'), extérieur $(taille_exterieure "$PANNEAU")"
-cliquer_twips "$PANNEAU" 1600 3900 # OK
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
-    || echec "OK n'a pas fermé les réglages"
+fermer_reglages
 [ "$(taille_exterieure "$horloge")" = "$exterieur" ] ||
     echec "l'horloge fait $(taille_exterieure "$horloge") après les réglages au lieu de $exterieur"
 

@@ -3,7 +3,9 @@
 # Shared steps of the end-to-end tests: a private X server with a window manager, an empty working
 # folder, and clean-up of every process the test started (by PID).
 # Argument: the clock's executable. ORVO_GESTIONNAIRE chooses the window manager: openbox (the
-# default), openbox-nu (openbox drawing no decorations at all), metacity or icewm.
+# default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, or weston
+# (weston's headless compositor with Xwayland: a Wayland session; ORVO_GESTES_X11 then names the
+# tool that clicks and closes, as Xwayland there has no pointer to move).
 set -euo pipefail
 
 HORLOGE="$1"
@@ -67,7 +69,29 @@ demarrer_gestionnaire() {
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
 }
 
+# demarrer_weston: weston's headless compositor, its screen drawn in memory (so that
+# weston-screenshooter can shoot it), with Xwayland. Like Xvfb's -displayfd, it takes the first
+# free X display and locks it; its log says which.
+demarrer_weston() {
+    export WAYLAND_DISPLAY=orvo
+    weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --xwayland \
+        --width=1280 --height=1024 --idle-time=0 --debug >"$PRIVE/gestionnaire.log" 2>&1 &
+    PIDS+=($!)
+    attendre 30 grep -q 'xserver listening on display :[0-9]' "$PRIVE/gestionnaire.log" ||
+        echec "weston n'a pas démarré: $(cat "$PRIVE/gestionnaire.log")"
+    export DISPLAY
+    DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$PRIVE/gestionnaire.log" |
+        head -n 1)
+    # Xwayland starts with its first client, then its window manager publishes itself.
+    attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+        echec "Xwayland n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
+}
+
 demarrer_x() {
+    if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
+        demarrer_weston
+        return
+    fi
     # -displayfd picks a free display, so tests can run side by side.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
     PIDS+=($!)
@@ -156,6 +180,10 @@ attendre_fin_normale() {
 
 # cliquer ID X Y: a left click at pixel X, Y of the window's client area.
 cliquer() {
+    if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
+        "$ORVO_GESTES_X11" clic "$1" "$2" "$3"
+        return
+    fi
     local x y
     read -r x y < <(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
@@ -163,12 +191,35 @@ cliquer() {
 
 # demander_fermeture ID: asks the window to close, as its frame's close box does.
 demander_fermeture() {
+    if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
+        "$ORVO_GESTES_X11" fermer "$1" # weston's X window manager takes no EWMH request for it
+        return
+    fi
     wmctrl -i -c "$1"
+}
+
+# geste_jusqua SECONDES CONDITION GESTE...: makes the gesture (a command) and waits, SECONDES at
+# most, for the shell condition that shows its effect; false if it never shows.
+# WORKAROUND: Xwayland under weston's headless compositor has no seat, and now and then drops an
+# event sent to a window: there the gesture is made again each second until its effect shows.
+# Only gestures that do nothing once their effect shows are given here.
+geste_jusqua() {
+    local secondes=$1 condition=$2
+    shift 2
+    if [ "$GESTIONNAIRE_FENETRES" != weston ]; then
+        "$@"
+        attendre "$secondes" sh -c "$condition"
+        return
+    fi
+    local limite=$(($(date +%s) + secondes))
+    until "$@" && attendre 1 sh -c "$condition"; do
+        [ "$(date +%s)" -lt "$limite" ] || return 1
+    done
 }
 
 # fermer ID: closes the clock's window through the window manager; the clock must end, status 0.
 fermer() {
-    demander_fermeture "$1"
+    geste_jusqua 10 "! kill -0 $HORLOGE_PID" demander_fermeture "$1" || true
     attendre_fin_normale "$HORLOGE_PID"
 }
 

@@ -9,8 +9,15 @@ cliquer_twips() {
 
 # ouvrir_reglages ID_HORLOGE: a click on the face; sets PANNEAU to the panel's window id.
 ouvrir_reglages() {
-    cliquer_twips "$1" 300 300
-    PANNEAU=$(attendre_fenetre '^Reglages$')
+    geste_jusqua 20 "xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
+        cliquer_twips "$1" 300 300 || echec "pas de fenêtre « ^Reglages$ »"
+    PANNEAU=$(fenetre '^Reglages$')
+}
+
+# fermer_reglages: a click on the panel's OK; the panel must go.
+fermer_reglages() {
+    geste_jusqua 5 "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
+        cliquer_twips "$PANNEAU" 1600 3900 || echec "OK n'a pas fermé les réglages"
 }
 
 # onglet N: shows tab N (0 to 2) of the panel; the three tabs share its width.

@@ -17,7 +17,7 @@ cas=(
     "xcb chosen, no DISPLAY|QT_QPA_PLATFORM=xcb||1|$message \(DISPLAY n'est pas défini\)$"
     "-display with no server|DISPLAY=$vivant|-display $mort|1|$message « $mort »$"
     "-display to a live server|DISPLAY=$mort|-display $vivant|0|"
-    "Wayland session, no display at all|XDG_SESSION_TYPE=wayland||1|$message « wayland-0 », \(DISPLAY n'est pas défini\)$"
+    "Wayland session, no display at all|XDG_SESSION_TYPE=wayland||1|$message \(DISPLAY n'est pas défini\), « wayland-0 »$"
     "Wayland session, X display alive|XDG_SESSION_TYPE=wayland DISPLAY=$vivant||0|"
     "offscreen, no DISPLAY|QT_QPA_PLATFORM=offscreen||0|"
     "-platform offscreen, no DISPLAY||-platform offscreen|0|"

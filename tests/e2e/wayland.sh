@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A Wayland session (weston's headless compositor with Xwayland). Left to itself the clock runs
+# through Xwayland, as an X window. Made to run natively (QT_QPA_PLATFORM=wayland), where a window
+# can neither say where it stands nor be placed, it shows its whole face and leaves the record as
+# it found it, place and font size, run after run: a signal ends it, as a close would.
+source "$(dirname "$0")/lib.sh"
+[ "$GESTIONNAIRE_FENETRES" = weston ] || echec "à lancer sous weston (ORVO_GESTIONNAIRE=weston)"
+demarrer_x
+[ -n "${WAYLAND_DISPLAY:-}" ] || echec "pas de session Wayland"
+
+# Left to itself, on a session that has both: an X window.
+lancer_horloge
+horloge=$(attendre_fenetre '^Horloge Orvo$')
+fermer "$horloge"
+echo "ok: par Xwayland ($DISPLAY), $(tr -d '\r' <"$TRAVAIL/config.cfg")"
+
+# chiffres_a_l_ecran: the box of the digits' pixels (the first scheme's green) on the
+# compositor's screen, "W H X Y".
+chiffres_a_l_ecran() {
+    rm -rf "$PRIVE/ecran" && mkdir "$PRIVE/ecran"
+    (cd "$PRIVE/ecran" && weston-screenshooter >/dev/null 2>&1) || return 1
+    convert "$PRIVE"/ecran/*.png -fuzz 25% -fill white -opaque 'rgb(0,255,0)' -fill black \
+        +opaque white -format '%@\n' info: | sed 's/[x+]/ /g'
+}
+
+record='0,48,1200,600,0,"00","00",0,0,0'
+printf '%s\r\n' "$record" >"$TRAVAIL/config.cfg"
+for essai in 1 2; do
+    lancer_horloge QT_QPA_PLATFORM=wayland
+    # The face at full size on the screen: hours and minutes of 48 points.
+    limite=$(($(date +%s) + 20))
+    until read -r w h _ < <(chiffres_a_l_ecran) && [ "$w" -gt 100 ] && [ "$h" -gt 40 ]; do
+        [ "$(date +%s)" -lt "$limite" ] || echec "pas de cadran à l'écran au lancement $essai: ${w}x$h"
+        sleep 0.2
+    done
+    sleep 1.5 # past the refit and more ticks
+    kill -TERM "$HORLOGE_PID"
+    attendre_fin_normale "$HORLOGE_PID"
+    [ "$(tr -d '\r' <"$TRAVAIL/config.cfg")" = "$record" ] ||
+        echec "record changé au lancement $essai: $(cat "$TRAVAIL/config.cfg")"
+done
+echo "ok: en Wayland natif, $record gardé"
