@@ -10,21 +10,23 @@
 #   instructions  per second of running, whole process, under callgrind, at 48 and 200 pt
 #   pixel lag     the face's change after the wall-clock second, its pixels read back by an X
 #                 client (upper bound of the change's moment: the end of the read that saw it)
-# Usage: bench/comparaison.sh [--court] [--duree S] [--lancements N] [--callgrind S]
+# Usage: bench/comparaison.sh [--court] [--duree S] [--lancements N] [--callgrind S] [--horloge EXE]
 #   --duree S      idle measurement, each of seconds shown and hidden (default 120)
 #   --lancements N start-ups of each program (default 21)
 #   --callgrind S  seconds counted under callgrind, 0 to skip (default 30)
 #   --court        --duree 20 --lancements 7 --callgrind 10
+#   --horloge EXE  the clock's executable to measure (default: the one built in build/)
 # Needs valgrind for the instruction counts. Builds what it needs in build/.
 set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-duree=120 lancements=21 callgrind=30 lecture=20
+duree=120 lancements=21 callgrind=30 lecture=20 projet=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --court) duree=20 lancements=7 callgrind=10 lecture=10 ;;
     --duree) duree="$2"; shift ;;
     --lancements) lancements="$2"; shift ;;
     --callgrind) callgrind="$2"; shift ;;
+    --horloge) projet="$(realpath "$2")"; shift ;;
     *) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
     esac
     shift
@@ -40,7 +42,7 @@ if [ "$callgrind" != 0 ] && ! command -v valgrind >/dev/null; then
     echo "valgrind is not installed: no instruction counts" >&2
     callgrind=0
 fi
-projet="$build/horloge-orvo"
+projet="${projet:-$build/horloge-orvo}"
 reference="$build/bench/reference-qt"
 sonde="$build/bench/sonde-fenetre"
 source "$racine/tests/e2e/lib.sh" "$projet"
