@@ -40,8 +40,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setWindowIcon(QIcon(QStringLiteral(":/horloge.png")));
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::black);
     setPalette(fond);

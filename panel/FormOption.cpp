@@ -229,8 +229,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setWindowIcon(QIcon(QStringLiteral(":/horloge.png")));
     setFont(QFont(QStringLiteral("Arial"), 8));
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
