@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
 
 struct ModuleDeclar;
 class Formulaires;
-class Etiquette;
+class Cadran;
 class Minuterie;
 class Reveil;
 
@@ -37,15 +36,13 @@ public:
     /// The face's font size in points, as the face reports it.
     double taillePolice() const;
 
-    Etiquette *Label1;
+    Cadran *Label1;
     Minuterie *Timer1;
     QByteArray SonAlarme;
     quint8 PointsVisibles = 0;
 
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
-    void moveEvent(QMoveEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
 
 private:
@@ -56,12 +53,11 @@ private:
 
     void setTaillePolice(double points);
     void capturerPosition();
-    bool attendreLeCadre() const;
+    QSizeF margesDuCadran() const;
+    void encadree();
 
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
     std::unique_ptr<Reveil> reveil_;
-    QElapsedTimer depuisPremierAffichage_;
     bool arrete_ = false;
-    bool mesureSansCadre_ = false;
 };
