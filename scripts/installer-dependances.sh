@@ -6,7 +6,7 @@ set -euo pipefail
 construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
     qt6-qpa-plugins libgl-dev libxcb1-dev fonts-liberation xdg-utils)
 essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
-    faketime libfaketime sox locales-all x11-apps)
+    faketime libfaketime sox locales-all x11-apps clang-14 libfuzzer-14-dev)
 
 paquets=("${construction[@]}")
 [ "${1:-run}" = test ] && paquets+=("${essais[@]}")

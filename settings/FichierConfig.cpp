@@ -18,6 +18,7 @@ namespace {
 /// Reasons of our own for a failed save, beside errno values.
 constexpr int PasOrdinaire = -1;
 constexpr int LienSansCible = -2;
+constexpr int LienEtranger = -3;
 
 /// Closes a file descriptor when it goes.
 class Descripteur
@@ -62,6 +63,15 @@ int resoudre(Cible &cible)
         return errno == ENOENT ? 0 : errno;
     cible.etat = lien;
     if (S_ISLNK(lien.st_mode)) {
+        // In a shared folder (sticky and writable by all), a link someone else planted is not
+        // followed, as the kernel would not follow it either: the program run as root there
+        // would otherwise rewrite whatever file the link names.
+        struct stat dossier = {};
+        if (::stat(".", &dossier) != 0)
+            return errno;
+        if ((dossier.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) &&
+            lien.st_uid != ::geteuid() && lien.st_uid != dossier.st_uid)
+            return LienEtranger;
         // The link stays as it is: what it leads to is the file read and rewritten.
         char *reel = ::realpath(FichierConfig::Nom, nullptr);
         if (reel == nullptr)
@@ -184,6 +194,8 @@ const char *raison(int erreur)
         return "ce n'est pas un fichier ordinaire";
     case LienSansCible:
         return "le lien ne mène à aucun fichier";
+    case LienEtranger:
+        return "lien d'un autre utilisateur dans un dossier partagé";
     default:
         return std::strerror(erreur);
     }

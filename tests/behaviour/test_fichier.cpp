@@ -335,7 +335,8 @@ enum class Sorte {
     LienVersNull,
     LienVersDossier,
     LienVersFifo,
-    Peripherique
+    Peripherique,
+    LienEtranger
 };
 
 void TestFichier::pasUnFichierOrdinaire_data()
@@ -349,6 +350,7 @@ void TestFichier::pasUnFichierOrdinaire_data()
     QTest::newRow("link to a folder") << int(Sorte::LienVersDossier);
     QTest::newRow("link to a FIFO") << int(Sorte::LienVersFifo);
     QTest::newRow("device node") << int(Sorte::Peripherique);
+    QTest::newRow("someone else's link in a shared folder") << int(Sorte::LienEtranger);
 }
 
 void TestFichier::pasUnFichierOrdinaire()
@@ -390,6 +392,15 @@ void TestFichier::pasUnFichierOrdinaire()
         if (::mknod("config.cfg", S_IFCHR | 0666, makedev(1, 3)) != 0) // /dev/null's numbers
             QSKIP("device nodes need root");
         break;
+    case Sorte::LienEtranger:
+        // A file of ours the link names, in a folder of a third user's, writable by all.
+        Bac::ecrireConfig(LigneTypique);
+        QVERIFY(QFile::rename(QStringLiteral("config.cfg"), QStringLiteral("victime")));
+        QCOMPARE(::symlink("victime", "config.cfg"), 0);
+        if (::lchown("config.cfg", 65534, 65534) != 0 || ::chown(".", 65533, 65533) != 0)
+            QSKIP("links of another user need root");
+        QCOMPARE(::chmod(".", 01777), 0);
+        break;
     }
     const QStringList avantSauve = autresFichiers();
     const QString entree = identite(QStringLiteral("config.cfg"));
@@ -410,6 +421,11 @@ void TestFichier::pasUnFichierOrdinaire()
 
     QCOMPARE(identite(QStringLiteral("config.cfg")), entree);
     QCOMPARE(identite(QFileInfo(QStringLiteral("config.cfg")).canonicalFilePath()), cible);
+    if (Sorte(sorte) == Sorte::LienEtranger) {
+        QFile victime(QStringLiteral("victime"));
+        QVERIFY(victime.open(QIODevice::ReadOnly));
+        QCOMPARE(victime.readAll(), LigneTypique);
+    }
     QCOMPARE(autresFichiers(), avantSauve);
     if (QFileInfo(QStringLiteral("reglages")).isDir())
         QCOMPARE(QDir(QStringLiteral("reglages"))
