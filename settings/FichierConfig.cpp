@@ -20,6 +20,12 @@ constexpr int PasOrdinaire = -1;
 constexpr int LienSansCible = -2;
 constexpr int LienEtranger = -3;
 
+/// The errno of a call that failed; never 0, which would pass for success.
+int erreurSysteme()
+{
+    return errno != 0 ? errno : EIO;
+}
+
 /// Closes a file descriptor when it goes.
 class Descripteur
 {
@@ -131,7 +137,7 @@ int parTemporaire(const Cible &cible, const QByteArray &ligne)
     if (fd < 0 && errno == EEXIST && retirerTemporaire(nom))
         fd = creer();
     if (fd < 0)
-        return errno;
+        return erreurSysteme();
     Descripteur temporaire(fd);
     bool ok = true;
     if (cible.existe) {
@@ -145,7 +151,7 @@ int parTemporaire(const Cible &cible, const QByteArray &ligne)
          ::rename(nom.constData(), cible.chemin.constData()) == 0;
     if (ok)
         return 0;
-    const int erreur = errno;
+    const int erreur = erreurSysteme();
     ::unlink(nom.constData());
     return erreur;
 }
@@ -159,29 +165,36 @@ int surPlace(const Cible &cible, const QByteArray &ligne)
     Descripteur fichier(
         ::open(cible.chemin.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fichier.valide())
-        return errno;
+        return erreurSysteme();
     struct stat etat = {};
     if (::fstat(fichier.fd(), &etat) != 0)
-        return errno;
+        return erreurSysteme();
     if (!S_ISREG(etat.st_mode))
         return PasOrdinaire;
-    const off_t ancienne = etat.st_size;
+    off_t ancienne = etat.st_size;
+    if (ancienne > FichierConfig::TailleMaximale) {
+        // Longer than any file the reader takes: a damaged one, cut first so that the padding
+        // stays small.
+        if (::ftruncate(fichier.fd(), FichierConfig::TailleMaximale) != 0)
+            return erreurSysteme();
+        ancienne = FichierConfig::TailleMaximale;
+    }
     if (ancienne < ligne.size()) {
         const QByteArray bourrage(ligne.size() - ancienne, CodecConfig::Bourrage);
         if (!toutEcrire(fichier.fd(), bourrage, ancienne)) {
-            const int erreur = errno;
+            const int erreur = erreurSysteme();
             (void)::ftruncate(fichier.fd(), ancienne);
             return erreur;
         }
     }
     const QByteArray contenu = CodecConfig::recouvrant(ligne, qsizetype(ancienne));
     if (!toutEcrire(fichier.fd(), contenu, 0))
-        return errno;
+        return erreurSysteme();
     // The padded record already reads as the record alone: a cut that fails changes nothing
     // the reader sees.
     (void)::ftruncate(fichier.fd(), ligne.size());
     if (::fdatasync(fichier.fd()) != 0 || !fichier.fermer())
-        return errno;
+        return erreurSysteme();
     return 0;
 }
 

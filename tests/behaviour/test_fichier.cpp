@@ -529,6 +529,8 @@ void TestFichier::repliSurPlace_data()
     QTest::newRow("folder not writable, longer old file") << Refus::Acces << long_;
     QTest::newRow("immutable folder, shorter old file") << Refus::Immuable << court;
     QTest::newRow("immutable folder, longer old file") << Refus::Immuable << long_;
+    QTest::newRow("folder not writable, damaged file beyond the reader's bound")
+        << Refus::Acces << QByteArray(FichierConfig::TailleMaximale * 3, 'x');
 }
 
 void TestFichier::repliSurPlace()
