@@ -11,39 +11,49 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
 constexpr quint32 Rouge = 0x000000FF;
 constexpr double LargeurClient = 2805;
 constexpr double HauteurClient = 1440;
+constexpr double HauteurLigne = 225;
+
+QFont arial(double points)
+{
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSizeF(points);
+    police.setWeight(QFont::Normal);
+    return police;
+}
 } // namespace
 
 FormAlarme::FormAlarme(Formulaires &formulaires)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Label1(new QLabel(this)), Command1(new QPushButton(this)), formulaires_(formulaires)
+      Label1(new QLabel(this)), Label2(new QLabel(this)), Command1(new QPushButton(this)),
+      formulaires_(formulaires)
 {
     setWindowTitle(QStringLiteral("Alarme"));
-    QPalette fond = palette();
-    fond.setColor(QPalette::Window, couleurBgr(Rouge));
-    setPalette(fond);
-    setAutoFillBackground(true);
-    setFixedSize(pixelsX(LargeurClient), pixelsY(HauteurClient));
+    // The red background is painted rather than put in the window's palette: a palette of its
+    // own, inherited by OK, would give the button a new key in the style's pixmap cache for
+    // every notice, and the cache would grow by the button's images at each alarm.
 
     QPalette etiquette = Label1->palette();
     etiquette.setColor(QPalette::Window, couleurBgr(Rouge));
     Label1->setPalette(etiquette);
     Label1->setAutoFillBackground(true);
-    QFont police(QStringLiteral("Arial"));
-    police.setPointSizeF(15.75);
-    police.setWeight(QFont::Normal);
-    Label1->setFont(police);
+    Label1->setFont(arial(15.75));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setText(QStringLiteral("Alarme 1 "));
     placer(Label1, 720, 240, 1335, 375);
 
+    Label2->setFont(arial(9));
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->hide();
+
     Command1->setText(QStringLiteral("OK"));
-    placer(Command1, 720, 840, 1335, 375);
+    placerLignes();
 
     // Fixed and without a close box: only OK, or the clock's closing, ends the notice.
     FenetreBureau::gerer(this, FenetreBureau::Deplacer);
@@ -62,10 +72,38 @@ void FormAlarme::Form_Load()
                    texteHeureMinute(HeureDuJour::maintenant()));
 }
 
+void FormAlarme::setLigne(Ligne ligne, const QString &texte)
+{
+    QString &actuelle = lignes_[std::size_t(ligne)];
+    if (actuelle == texte)
+        return;
+    actuelle = texte;
+    placerLignes();
+}
+
+void FormAlarme::placerLignes()
+{
+    QStringList visibles;
+    for (const QString &texte : lignes_)
+        if (!texte.isEmpty())
+            visibles += texte;
+    const double enPlus = HauteurLigne * qMax<qsizetype>(0, visibles.size() - 1);
+    Label2->setText(visibles.join(u'\n'));
+    placer(Label2, 120, 615, LargeurClient - 240, HauteurLigne + enPlus);
+    Label2->setVisible(!visibles.isEmpty());
+    placer(Command1, 720, 840 + enPlus, 1335, 375);
+    setFixedSize(pixelsX(LargeurClient), pixelsY(HauteurClient + enPlus));
+}
+
 void FormAlarme::Command1_Click()
 {
     formulaires_.decocherAlarme1();
     formulaires_.dechargerAlarme();
+}
+
+void FormAlarme::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), couleurBgr(Rouge));
 }
 
 void FormAlarme::keyPressEvent(QKeyEvent *evenement)

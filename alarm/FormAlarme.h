@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class Formulaires;
 class QLabel;
 class QPushButton;
@@ -17,16 +19,27 @@ public:
     /// The window's Load: into the topmost band, then the time of loading in the title.
     void Form_Load();
 
+    /// The status lines under the caption, one of each kind at most, shown in this order.
+    enum class Ligne { Echeance, Son, Nombre };
+    /// Sets one status line; an empty text takes it away. The notice grows by a line for each
+    /// line beyond the first, which fits between the caption and OK.
+    void setLigne(Ligne ligne, const QString &texte);
+    QString ligne(Ligne ligne) const { return lignes_[std::size_t(ligne)]; }
+
     QLabel *Label1;
+    QLabel *Label2; ///< the status lines, hidden while there is none
     QPushButton *Command1;
 
 protected:
+    void paintEvent(QPaintEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
 
 private:
     void Command1_Click();
+    void placerLignes();
 
     Formulaires &formulaires_;
+    std::array<QString, std::size_t(Ligne::Nombre)> lignes_;
 };

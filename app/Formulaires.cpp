@@ -2,13 +2,10 @@
 #include "app/Formulaires.h"
 
 #include "alarm/FormAlarme.h"
-#include "alarm/VerificationAlarme.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Controles.h"
-#include "platform/HeureDuJour.h"
-#include "platform/Son.h"
 
 #include <QCoreApplication>
 
@@ -73,16 +70,6 @@ void Formulaires::decocherAlarme1()
     option().CheckAlarme1->setValue(0);
 }
 
-void Formulaires::verifierAlarme()
-{
-    if (!alarmeDue(etat_.Config.AlarmeActive1, etat_.MomentAlarme1, HeureDuJour::maintenant()))
-        return;
-    FormAlarme &notice = alarme();
-    if (!notice.isVisible())
-        notice.show();
-    Son::jouer(horloge_->SonAlarme);
-}
-
 void Formulaires::fermerAlarme()
 {
     if (alarmeChargee())
@@ -101,6 +88,18 @@ FormAlarme &Formulaires::alarme()
 void Formulaires::dechargerAlarme()
 {
     decharger(alarme_);
+}
+
+void Formulaires::auPremierPlan()
+{
+    if (!horloge_ || termine_)
+        return;
+    QWidget *devant = horloge_.get();
+    if (option_ && option_->isVisible())
+        devant = option_.get();
+    horloge_->raise();
+    devant->raise();
+    devant->activateWindow();
 }
 
 void Formulaires::terminer()

@@ -39,9 +39,6 @@ public:
     /// Clears the settings panel's alarm box (the notice's OK), loading the panel hidden first
     /// when it is not loaded.
     void decocherAlarme1();
-    /// The alarm check, first step of every tick: when the alarm is due, shows the notice
-    /// (loading it first) and plays the alarm sound from memory.
-    void verifierAlarme();
     /// Closes the alarm notice if it is loaded.
     void fermerAlarme();
 
@@ -51,6 +48,10 @@ public:
     /// Unloads the notice at once: it is hidden and forgotten now and destroyed once the event
     /// that unloads it (its own OK click) has returned. The next use loads a fresh one.
     void dechargerAlarme();
+
+    /// Brings the program to the front: the clock window raised and activated, or the settings
+    /// panel while it shows, since the clock then takes no input.
+    void auPremierPlan();
 
     /// Ends the program at once: no window runs any action after this.
     void terminer();

@@ -2,22 +2,39 @@
 #include "app/Formulaires.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
+#include "platform/Affichage.h"
 #include "platform/ArretPropre.h"
+#include "platform/InstanceUnique.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // First, so a termination signal at any later moment ends the program cleanly.
+    armerArretPropre();
+    if (!affichageAccessible(argc, argv))
+        return 1;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));
     // Closing the clock ends the program itself, after saving; a tool window would not.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    InstanceUnique instance;
+    if (!instance.prendre())
+        return instance.appelerLaPremiere() ? 0 : 1;
+    // A signal before anything was read: end here, leaving the settings file as it is.
+    if (arretDemande())
+        return 0;
+
     ModuleDeclar etat;
     Formulaires formulaires(etat);
-    // Installed first, so a signal during start-up is answered as soon as the event loop runs.
-    installerArretPropre([&formulaires] { formulaires.horloge().arreter(); });
+    QObject::connect(&instance, &InstanceUnique::appel, &app,
+                     [&formulaires] { formulaires.auPremierPlan(); });
+    // A signal from here on waits for the event loop, which runs once everything is loaded.
+    installerArretPropre([&formulaires] { formulaires.horloge().arreter(); },
+                         [&formulaires] { formulaires.horloge().enregistrer(); });
     formulaires.demarrer();
     return QApplication::exec();
 }

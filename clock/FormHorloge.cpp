@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clock/FormHorloge.h"
 
+#include "alarm/Reveil.h"
 #include "app/Formulaires.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
@@ -36,7 +37,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
-      formulaires_(formulaires)
+      formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
@@ -64,6 +65,8 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     connect(Label1, &Etiquette::Click, this, &FormHorloge::Label1_Click);
     connect(Timer1, &Minuterie::Timer, this, &FormHorloge::Timer1_Timer);
 }
+
+FormHorloge::~FormHorloge() = default;
 
 void FormHorloge::Form_Load()
 {
@@ -103,6 +106,14 @@ void FormHorloge::arreter()
         Form_Unload();
 }
 
+void FormHorloge::enregistrer()
+{
+    if (arrete_)
+        return;
+    capturerPosition();
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+}
+
 double FormHorloge::taillePolice() const
 {
     return Label1->font().pointSizeF();
@@ -136,9 +147,11 @@ void FormHorloge::Timer1_Timer()
     if (formulaires_.termine() || attendreLeCadre())
         return;
 
-    formulaires_.verifierAlarme();
+    // The clocks are read once: the alarm check and the face see the same moment.
+    const QDateTime instant = HeureDuJour::instant();
+    reveil_->verifier(instant, HeureDuJour::demarrage());
 
-    const QTime maintenant = HeureDuJour::maintenant();
+    const QTime maintenant = instant.time();
     if (actif(etat_.Config.AfficheSecondes)) {
         Label1->setText(texteHeureLongue(maintenant));
     } else if (PointsVisibles == 1) {

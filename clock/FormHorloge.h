@@ -4,10 +4,13 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <memory>
+
 struct ModuleDeclar;
 class Formulaires;
 class Etiquette;
 class Minuterie;
+class Reveil;
 
 /// The clock window: the time in large digits, zoomed by dragging a corner.
 class FormHorloge : public QWidget
@@ -20,6 +23,7 @@ public:
     static constexpr double TaillePoliceMax = 300;
 
     FormHorloge(ModuleDeclar &etat, Formulaires &formulaires);
+    ~FormHorloge() override;
 
     /// Start-up: the window's Load.
     void Form_Load();
@@ -27,6 +31,8 @@ public:
     void charger_cfg();
     /// Shut-down, as closing the window does: captures the position, saves and ends the program.
     void arreter();
+    /// Captures the position and saves, as the shut-down does, and keeps running.
+    void enregistrer();
 
     /// The face's font size in points, as the face reports it.
     double taillePolice() const;
@@ -54,6 +60,7 @@ private:
 
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
+    std::unique_ptr<Reveil> reveil_;
     QElapsedTimer depuisPremierAffichage_;
     bool arrete_ = false;
     bool mesureSansCadre_ = false;

@@ -23,6 +23,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -144,17 +145,48 @@ private:
     QPixmap pixmap_;
 };
 
-// The colour options are smaller than the style's usual option buttons: a smaller indicator
-// shows whole in them.
+// The colour options are smaller than the style's usual option buttons: the indicator takes the
+// whole height the design gives them, and a selected one shows a large dot that is seen at once.
 class StyleOption : public QProxyStyle
 {
 public:
     int pixelMetric(PixelMetric mesure, const QStyleOption *option,
                     const QWidget *widget) const override
     {
-        if (mesure == PM_ExclusiveIndicatorWidth || mesure == PM_ExclusiveIndicatorHeight)
-            return 11;
+        if ((mesure == PM_ExclusiveIndicatorWidth || mesure == PM_ExclusiveIndicatorHeight) &&
+            widget)
+            return qMin(widget->width(), widget->height());
         return QProxyStyle::pixelMetric(mesure, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_IndicatorRadioButton)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool actif = option->state & State_Enabled;
+        const QPalette &palette = option->palette;
+        const QRectF cercle = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(
+            QPen(palette.color(actif ? QPalette::Active : QPalette::Disabled, QPalette::Text), 1));
+        painter->setBrush(
+            palette.color(option->state & State_Sunken ? QPalette::Button : QPalette::Base));
+        painter->drawEllipse(cercle);
+        if (option->state & State_On) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(
+                palette.color(actif ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+            const qreal rayon = cercle.width() * 0.27;
+            painter->drawEllipse(cercle.center(), rayon, rayon);
+        }
+        if (option->state & State_HasFocus) {
+            painter->setPen(QPen(palette.color(QPalette::Highlight), 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(cercle.adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+        painter->restore();
     }
 };
 
@@ -251,7 +283,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 
 void FormOption::construireAlarme(QWidget *onglet)
 {
-    FrameAlarme1 = new QGroupBox(QStringLiteral("Alarme 1"), onglet);
+    FrameAlarme1 = new CadreLegende(QStringLiteral("Alarme 1"), onglet);
     placer(FrameAlarme1, 360, 600, 2535, 735);
     const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1);
     CheckAlarme1 = alarme1.caseACocher;
@@ -261,11 +293,11 @@ void FormOption::construireAlarme(QWidget *onglet)
     VScrollMinute = alarme1.spinMinute;
 
     // Alarms 2 and 3 are placeholders: shown, never usable.
-    Frame2 = new QGroupBox(QStringLiteral("Alarme 2"), onglet);
+    Frame2 = new CadreLegende(QStringLiteral("Alarme 2"), onglet);
     placer(Frame2, 360, 1440, 2535, 735);
     cadreAlarme(Frame2);
     Frame2->setEnabled(false);
-    Frame3 = new QGroupBox(QStringLiteral("Alarme 3"), onglet);
+    Frame3 = new CadreLegende(QStringLiteral("Alarme 3"), onglet);
     placer(Frame3, 360, 2280, 2535, 735);
     cadreAlarme(Frame3);
     Frame3->setEnabled(false);
@@ -273,7 +305,7 @@ void FormOption::construireAlarme(QWidget *onglet)
 
 void FormOption::construireOptions(QWidget *onglet)
 {
-    frame1 = new QGroupBox(QStringLiteral("Couleurs"), onglet);
+    frame1 = new CadreLegende(QStringLiteral("Couleurs"), onglet);
     placer(frame1, 240, 480, 1455, 1815);
     Option1 = new QButtonGroup(this);
     Option1->setExclusive(true);

@@ -11,32 +11,53 @@
 
 namespace {
 int tube[2] = {-1, -1};
+volatile std::sig_atomic_t signalRecu = 0;
 
 void auSignal(int)
 {
+    signalRecu = 1;
     const char octet = 1;
     // Only async-signal-safe work here: the event loop does the rest.
     [[maybe_unused]] const auto n = ::write(tube[1], &octet, 1);
 }
 } // namespace
 
-void installerArretPropre(std::function<void()> arret)
+void armerArretPropre()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, tube) != 0)
+    if (tube[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, tube) != 0)
         return;
-    auto *notificateur = new QSocketNotifier(tube[0], QSocketNotifier::Read, qGuiApp);
-    QObject::connect(notificateur, &QSocketNotifier::activated, qGuiApp, [arret] {
-        char octet;
-        [[maybe_unused]] const auto n = ::read(tube[0], &octet, 1);
-        arret();
-    });
     struct sigaction action = {};
     action.sa_handler = auSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &action, nullptr);
+}
 
+bool arretDemande()
+{
+    return signalRecu != 0;
+}
+
+void installerArretPropre(std::function<void()> arret, std::function<void()> sauver)
+{
+    armerArretPropre();
+    if (tube[0] >= 0) {
+        // A byte written before the event loop runs waits in the pair: the notifier reports it
+        // as soon as the loop starts.
+        auto *notificateur = new QSocketNotifier(tube[0], QSocketNotifier::Read, qGuiApp);
+        QObject::connect(notificateur, &QSocketNotifier::activated, qGuiApp, [arret] {
+            char octet;
+            [[maybe_unused]] const auto n = ::read(tube[0], &octet, 1);
+            arret();
+        });
+    }
+
+    // A save of the session, with or without a logout to follow, only saves: the logout may
+    // still be cancelled. Its end (Die) reaches the program as a Quit event, which closes the
+    // windows the way the code does, never refused: the clock's close ends the program.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp,
-                     [arret](QSessionManager &) { arret(); });
+                     [sauver](QSessionManager &) { sauver(); });
+    QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp,
+                     [sauver](QSessionManager &) { sauver(); });
 }

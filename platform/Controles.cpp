@@ -3,6 +3,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
 #include <QValidator>
 
 #include <utility>
@@ -24,6 +27,53 @@ public:
 
 private:
     std::function<bool(const QString &)> admise_;
+};
+
+/// A spin's two arrows share its height; the thumb and the trough take no room.
+class StyleSpin : public QProxyStyle
+{
+public:
+    QRect subControlRect(ComplexControl controle, const QStyleOptionComplex *option,
+                         SubControl partie, const QWidget *widget) const override
+    {
+        if (controle != CC_ScrollBar)
+            return QProxyStyle::subControlRect(controle, option, partie, widget);
+        const QRect r = option->rect;
+        const int moitie = r.height() / 2;
+        switch (partie) {
+        case SC_ScrollBarSubLine:
+            return {r.left(), r.top(), r.width(), moitie};
+        case SC_ScrollBarAddLine:
+            return {r.left(), r.top() + moitie, r.width(), r.height() - moitie};
+        default:
+            return {};
+        }
+    }
+
+    void drawComplexControl(ComplexControl controle, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        if (controle != CC_ScrollBar)
+            return QProxyStyle::drawComplexControl(controle, option, painter, widget);
+        // Two buttons with an arrow each, pressed in while the pointer holds them down.
+        auto *barre = static_cast<const QStyleOptionSlider *>(option);
+        for (const SubControl partie : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            QStyleOptionButton bouton;
+            bouton.QStyleOption::operator=(*option);
+            bouton.rect = subControlRect(controle, option, partie, widget);
+            bouton.state &= ~(State_Sunken | State_HasFocus | State_MouseOver);
+            bouton.state |= (barre->activeSubControls & partie) && (option->state & State_Sunken)
+                                ? State_Sunken
+                                : State_Raised;
+            proxy()->drawControl(CE_PushButtonBevel, &bouton, painter, widget);
+            QStyleOption fleche = bouton;
+            const int marge = qMax(2, bouton.rect.height() / 5);
+            fleche.rect = bouton.rect.adjusted(marge, marge, -marge, -marge);
+            proxy()->drawPrimitive(partie == SC_ScrollBarSubLine ? PE_IndicatorArrowUp
+                                                                 : PE_IndicatorArrowDown,
+                                   &fleche, painter, widget);
+        }
+    }
 };
 } // namespace
 
@@ -83,6 +133,36 @@ void Cadre::mouseMoveEvent(QMouseEvent *)
     emit MouseMove();
 }
 
+CadreLegende::CadreLegende(const QString &legende, QWidget *parent) : QGroupBox(legende, parent) {}
+
+QRect CadreLegende::rectLegende() const
+{
+    const QFontMetrics mesure(font());
+    const int marge = mesure.averageCharWidth();
+    return {marge, 0, mesure.horizontalAdvance(title()) + marge, mesure.height()};
+}
+
+int CadreLegende::hautDuBord() const
+{
+    return QFontMetrics(font()).height() / 2;
+}
+
+void CadreLegende::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect legende = rectLegende();
+    // The border leaves a gap for the caption.
+    p.setClipRegion(QRegion(rect()) - legende);
+    const QRect bord = rect().adjusted(0, hautDuBord(), -1, -1);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(bord.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(bord.adjusted(1, 1, 0, 0));
+    p.setClipping(false);
+    style()->drawItemText(&p, legende, Qt::AlignCenter | Qt::TextShowMnemonic, palette(),
+                          isEnabled(), title(), QPalette::WindowText);
+}
+
 CaseACocher::CaseACocher(const QString &texte, QWidget *parent) : QCheckBox(texte, parent)
 {
     setTristate(false);
@@ -135,6 +215,9 @@ Defilement::Defilement(int minimum, int maximum, QWidget *parent) : QScrollBar(Q
     setSingleStep(1);
     setPageStep(1);
     QScrollBar::setValue(-minimum);
+    auto *style = new StyleSpin;
+    style->setParent(this);
+    setStyle(style);
     connect(this, &QScrollBar::valueChanged, this, &Defilement::Change);
 }
 

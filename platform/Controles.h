@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -68,6 +69,23 @@ private:
     DetecteurDeClic clic_;
 };
 
+/// A frame with a caption, drawn as the forms toolkit draws one: an etched border whose top runs
+/// through the middle of the caption, the caption sitting in a gap of it near the left.
+class CadreLegende : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit CadreLegende(const QString &legende, QWidget *parent = nullptr);
+
+    /// Where the caption sits, in the frame's coordinates.
+    QRect rectLegende() const;
+    /// The border's top edge, in the frame's coordinates.
+    int hautDuBord() const;
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override;
+};
+
 /// A check box whose Value is 0 or 1. Click runs whenever the value changes, by the user or by
 /// code; never a partial state.
 class CaseACocher : public QCheckBox
@@ -113,7 +131,8 @@ private:
     Defilement *spin_ = nullptr;
 };
 
-/// A vertical spin: its up arrow increases the value, and it stops at its ends.
+/// A vertical spin: its up arrow increases the value, and it stops at its ends. It shows its two
+/// arrows only, each taking half its height, with no thumb or trough between them.
 class Defilement : public QScrollBar
 {
     Q_OBJECT

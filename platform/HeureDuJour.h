@@ -1,17 +1,30 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QTime>
 
 #include <optional>
 
-/// The one source of the time of day: the wall clock, or a time set by a test.
+/// The one source of the time of day, and of the boot-time clock beside it: the system's clocks,
+/// or readings set by a test.
 namespace HeureDuJour {
+/// The local date and time of the wall clock.
+QDateTime instant();
+/// The time of day of instant().
 QTime maintenant();
-/// Pins the time of day (tests); std::nullopt goes back to the wall clock.
+/// Pins the time of day on a fixed date (tests); std::nullopt goes back to the wall clock.
 void fixer(std::optional<QTime> heure);
+/// Pins the local date and time (tests), in any time zone.
+void fixer(const QDateTime &instant);
+
+/// Milliseconds on the boot-time clock: it runs with real elapsed time, through a suspend of the
+/// machine or a freeze of the process, and never moves when the wall clock is set.
+qint64 demarrage();
+/// Pins the boot-time clock (tests); std::nullopt goes back to the system's.
+void fixerDemarrage(std::optional<qint64> millisecondes);
 } // namespace HeureDuJour
 
 /// "hh:mm": two-digit 24-hour hour, a colon, two-digit minute.

@@ -7,6 +7,7 @@ namespace {
 // Lands this long after the boundary, so the tick never reads the second before it.
 constexpr int MargeApresFrontiere = 2;
 constexpr int UneSeconde = 1000;
+bool retenues = false;
 } // namespace
 
 Minuterie::Minuterie(QObject *parent) : QObject(parent)
@@ -24,6 +25,11 @@ void Minuterie::setInterval(int millisecondes)
     armer();
 }
 
+void Minuterie::retenir(bool tenues)
+{
+    retenues = tenues;
+}
+
 int Minuterie::delaiJusquASecondeSuivante(int msDansLaSeconde)
 {
     return UneSeconde - msDansLaSeconde + MargeApresFrontiere;
@@ -31,7 +37,7 @@ int Minuterie::delaiJusquASecondeSuivante(int msDansLaSeconde)
 
 void Minuterie::armer()
 {
-    if (interval_ == 0) {
+    if (interval_ == 0 || retenues) {
         timer_.stop();
         return;
     }

@@ -17,6 +17,10 @@ public:
     /// Setting the interval restarts the count from now.
     void setInterval(int millisecondes);
 
+    /// While held (tests), no timer ticks by itself: intervals are kept and reported as set, and
+    /// only Timer() emitted by the caller ticks. Letting go re-arms nothing already set.
+    static void retenir(bool tenues);
+
     /// Milliseconds from a wall-clock time (ms into its second) to just after the next boundary.
     static int delaiJusquASecondeSuivante(int msDansLaSeconde);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Son.h"
 
+#include <QApplication>
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QPointer>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -18,6 +20,11 @@ constexpr qsizetype TailleEnTeteMorceau = 8; // four-letter id, size
 constexpr qsizetype TailleFmtPcm = 16;
 
 int nombreDemandes = 0;
+int nombreSonnettes = 0;
+
+// How long an idle sink is kept after its sound has played out. Within the alarm minute a new
+// sound comes every second and finds the sink still open; once the minute is over the sink goes.
+constexpr int GardeApresLeSon = 2000;
 
 quint16 lire16(const QByteArray &image, qsizetype position)
 {
@@ -70,12 +77,13 @@ public:
         return lecteur;
     }
 
-    void jouer(const QByteArray &image, const Son::FormatOnde &onde)
+    /// Whether the sound went to an audio output.
+    bool jouer(const QByteArray &image, const Son::FormatOnde &onde)
     {
         // With no audio server there is no default output: starting a sink would fail anyway.
         const QAudioDevice sortie = QMediaDevices::defaultAudioOutput();
         if (sortie.isNull())
-            return;
+            return false;
         const QAudioFormat format = formatAudio(onde);
         if (sortie_ && (appareil_ != sortie || sortie_->format() != format)) {
             sortie_->stop();
@@ -87,6 +95,11 @@ public:
         else
             sortie_ = new QAudioSink(sortie, format, this);
         appareil_ = sortie;
+        // The sound plays in real time from now on; the sink is let go once it has surely played
+        // out, unless another sound comes first.
+        const qint64 octetsParSeconde = qint64(onde.frequence) * onde.alignement;
+        liberation_.start(int(qint64(onde.tailleDonnees) * 1000 / octetsParSeconde) +
+                          GardeApresLeSon);
         // WORKAROUND: fed from a device, the sink hands the server one 20 ms period per timer
         // tick and the server waits for a full buffer before it plays, which delays the start by
         // tens of milliseconds. A buffer the size of the whole sound, written at once, starts it
@@ -94,8 +107,12 @@ public:
         sortie_->setBufferSize(int(onde.tailleDonnees));
         const char *debut = image.constData() + onde.debutDonnees;
         QIODevice *flux = sortie_->start();
-        if (!flux || flux->write(debut, onde.tailleDonnees) == onde.tailleDonnees)
-            return;
+        if (!flux || sortie_->error() != QAudio::NoError) {
+            liberer();
+            return false;
+        }
+        if (flux->write(debut, onde.tailleDonnees) == onde.tailleDonnees)
+            return true;
         // The server took less than the whole sound: it is fed from memory period by period.
         sortie_->stop();
         tampon_.close();
@@ -104,6 +121,10 @@ public:
             QByteArray::fromRawData(image_.constData() + onde.debutDonnees, onde.tailleDonnees));
         tampon_.open(QIODevice::ReadOnly);
         sortie_->start(&tampon_);
+        if (sortie_->error() == QAudio::NoError)
+            return true;
+        liberer();
+        return false;
     }
 
     /// Stops the sound in progress, if any.
@@ -112,6 +133,9 @@ public:
         if (sortie_)
             sortie_->stop();
     }
+
+    /// Whether a sink is open on the audio server.
+    bool ouvert() const { return sortie_ != nullptr; }
 
     // The sink goes before the buffer it may read.
     ~Lecteur() override { delete sortie_; }
@@ -122,16 +146,28 @@ private:
         // The sink is let go when the event loop ends, while the audio backend surely stands,
         // rather than among the application's children, whose order against the backend's own
         // teardown is not ours to rely on.
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            delete sortie_;
-            sortie_ = nullptr;
-        });
+        connect(application, &QCoreApplication::aboutToQuit, this, &Lecteur::liberer);
+        liberation_.setSingleShot(true);
+        connect(&liberation_, &QTimer::timeout, this, &Lecteur::liberer);
+    }
+
+    // WORKAROUND: a sink left open after its sound, even idle, keeps its stream uncorked on the
+    // audio server, which then wakes the program about fifty times a second. It is closed once
+    // its sound has played, and the next sound opens a new one.
+    void liberer()
+    {
+        liberation_.stop();
+        delete sortie_;
+        sortie_ = nullptr;
+        tampon_.close();
+        image_ = QByteArray();
     }
 
     QAudioDevice appareil_;
     QAudioSink *sortie_ = nullptr;
     QByteArray image_;
     QBuffer tampon_;
+    QTimer liberation_;
 };
 
 } // namespace
@@ -183,21 +219,38 @@ std::optional<Son::FormatOnde> Son::lireOnde(const QByteArray &image)
     return onde;
 }
 
-void Son::jouer(const QByteArray &image)
+bool Son::jouer(const QByteArray &image)
 {
     ++nombreDemandes;
     const std::optional<FormatOnde> onde = lireOnde(image);
     Lecteur *lecteur = Lecteur::instance();
     if (!lecteur)
-        return;
+        return false;
     // A new request always ends the sound in progress, even one that cannot be played.
     if (onde)
-        lecteur->jouer(image, *onde);
-    else
-        lecteur->arreter();
+        return lecteur->jouer(image, *onde);
+    lecteur->arreter();
+    return false;
+}
+
+void Son::sonnette()
+{
+    ++nombreSonnettes;
+    QApplication::beep();
+}
+
+int Son::sonnettes()
+{
+    return nombreSonnettes;
 }
 
 int Son::demandes()
 {
     return nombreDemandes;
+}
+
+bool Son::fluxOuvert()
+{
+    const Lecteur *lecteur = Lecteur::instance();
+    return lecteur && lecteur->ouvert();
 }

@@ -2,14 +2,17 @@
 #pragma once
 
 #include "platform/HeureDuJour.h"
+#include "platform/Minuterie.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-/// A test's sandbox: an empty temporary working folder (where "config.cfg" lives) and a pinned
-/// time of day; both are put back when the sandbox goes.
+/// A test's sandbox: an empty temporary working folder (where "config.cfg" lives), a pinned time
+/// of day with a boot-time clock that stands still, and held timers, so that only the test ticks
+/// the clock: on a slow run (valgrind, a loaded machine) a real tick between two steps would
+/// refit the window and save. All are put back when the sandbox goes.
 class Bac
 {
 public:
@@ -18,11 +21,15 @@ public:
         QVERIFY(dossier_.isValid());
         QDir::setCurrent(dossier_.path());
         HeureDuJour::fixer(QTime(7, 5, 42));
+        HeureDuJour::fixerDemarrage(0);
+        Minuterie::retenir(true);
     }
     ~Bac()
     {
         QDir::setCurrent(ancien_);
         HeureDuJour::fixer(std::nullopt);
+        HeureDuJour::fixerDemarrage(std::nullopt);
+        Minuterie::retenir(false);
     }
 
     static void ecrireConfig(const QByteArray &contenu)

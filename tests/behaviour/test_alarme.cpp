@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -69,9 +70,25 @@ struct Horloge
     int tic(QTime heure)
     {
         HeureDuJour::fixer(heure);
+        return tic();
+    }
+    /// Ticks at that local date and time, with that reading of the boot-time clock.
+    int tic(const QDateTime &instant, qint64 demarrage)
+    {
+        HeureDuJour::fixer(instant);
+        HeureDuJour::fixerDemarrage(demarrage);
+        return tic();
+    }
+    int tic()
+    {
         const int avant = Son::demandes();
         emit horloge().Timer1->Timer();
         return Son::demandes() - avant;
+    }
+    QString ligne()
+    {
+        return formulaires.alarmeChargee() ? formulaires.alarme().ligne(FormAlarme::Ligne::Echeance)
+                                           : QString();
     }
 
     ModuleDeclar etat;
@@ -79,6 +96,19 @@ struct Horloge
 };
 
 const QString Titre0730 = QStringLiteral("Alarme  07:30");
+const QString SonIndisponible = QStringLiteral("(son indisponible)");
+
+/// One tick after a gap: the local time reached and how far the boot-time clock advanced, in
+/// seconds, since the tick before; then what the tick did.
+struct Reprise
+{
+    QTime heure;
+    int ecoule = 1; ///< seconds on the boot-time clock since the previous tick
+    int sons = 0;
+    QString ligne; ///< the notice's status line; empty for none
+    QString titre; ///< the notice's title; empty when no notice is loaded
+    int jours = 0; ///< days after the first tick's date
+};
 
 /// Where the settings panel stands when the notice's OK is pressed.
 enum class Panneau { NonCharge, ChargeCache, Ouvert };
@@ -86,6 +116,7 @@ enum class Panneau { NonCharge, ChargeCache, Ouvert };
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Pas>)
+Q_DECLARE_METATYPE(QList<Reprise>)
 Q_DECLARE_METATYPE(Panneau)
 
 class TestAlarme : public QObject
@@ -99,8 +130,16 @@ private slots:
     void okDesarme();
     void okAuClavier_data();
     void okAuClavier();
+    void sansSortieAudio_data();
+    void sansSortieAudio();
     void noticeCommeDessinee();
     void fermetureDeLHorloge();
+    void rattrapage_data();
+    void rattrapage();
+    void retardPuisOk();
+    void changementDHeure_data();
+    void changementDHeure();
+    void noticesSuccessivesPartagentLeStyle();
 };
 
 void TestAlarme::initTestCase()
@@ -283,6 +322,46 @@ void TestAlarme::okAuClavier()
         QTRY_VERIFY(notice.isNull());
 }
 
+void TestAlarme::sansSortieAudio_data()
+{
+    QTest::addColumn<QList<QTime>>("heures");
+    QTest::addColumn<QList<int>>("sonnettes"); // the bell rings at each tick, one line per tick
+    QTest::newRow("the minute: a bell at each tick, not before, not after")
+        << QList<QTime>{QTime(7, 29, 59), QTime(7, 30, 0), QTime(7, 30, 1), QTime(7, 30, 59),
+                        QTime(7, 31, 0)}
+        << QList<int>{0, 1, 1, 1, 0};
+    QTest::newRow("a late minute rings late, and the bell with it")
+        << QList<QTime>{QTime(7, 29, 59), QTime(7, 42, 0)} << QList<int>{0, 1};
+}
+
+void TestAlarme::sansSortieAudio()
+{
+    QFETCH(QList<QTime>, heures);
+    QFETCH(QList<int>, sonnettes);
+    Bac bac;
+    Horloge h(1);
+    qint64 demarrage = 5000000;
+    QTime precedente = heures.first();
+    for (qsizetype i = 0; i < heures.size(); ++i) {
+        const QByteArray ou = heures.at(i).toString().toUtf8();
+        demarrage += qint64(precedente.secsTo(heures.at(i))) * 1000;
+        precedente = heures.at(i);
+        const int avant = Son::sonnettes();
+        const int sons = h.tic(QDateTime(QDate(2027, 6, 14), heures.at(i)), demarrage);
+        QVERIFY2(Son::sonnettes() - avant == sonnettes.at(i), ou);
+        QVERIFY2(sons == sonnettes.at(i), ou + ": the sound was not asked for first");
+        if (!h.formulaires.alarmeChargee())
+            continue;
+        const FormAlarme &notice = h.formulaires.alarme();
+        QCOMPARE(notice.ligne(FormAlarme::Ligne::Son), SonIndisponible);
+        QVERIFY(notice.Label2->isVisibleTo(&notice));
+        QVERIFY(notice.Label2->text().endsWith(SonIndisponible));
+        QVERIFY(notice.Label2->width() >= notice.Label2->sizeHint().width());
+        QCOMPARE(notice.Label1->text(), QStringLiteral("Alarme 1 "));
+    }
+    QVERIFY(h.formulaires.alarmeChargee());
+}
+
 void TestAlarme::noticeCommeDessinee()
 {
     Bac bac;
@@ -300,7 +379,7 @@ void TestAlarme::noticeCommeDessinee()
                           Qt::WindowMinMaxButtonsHint)));
     QCOMPARE(notice.size(), QSize(pixelsX(2805), pixelsY(1440)));
     QCOMPARE(notice.minimumSize(), notice.maximumSize());
-    QCOMPARE(notice.palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(notice.grab().toImage().pixelColor(2, 2), QColor(255, 0, 0));
     QCOMPARE(notice.frameGeometry().center(), notice.screen()->geometry().center());
 
     QLabel *etiquette = notice.Label1;
@@ -331,6 +410,197 @@ void TestAlarme::fermetureDeLHorloge()
     QVERIFY(!h.formulaires.alarmeChargee());
     QVERIFY(!notice->isVisible());
     QTRY_VERIFY(notice.isNull());
+}
+
+void TestAlarme::rattrapage_data()
+{
+    QTest::addColumn<QList<Reprise>>("tics");
+    // Every row starts with a tick at 07:29:50, ten seconds before the armed minute.
+    const QString retard1 = QStringLiteral("en retard de 1 min");
+    const QString manquee = QStringLiteral("manquée à 07:30");
+    QTest::newRow("frozen across the minute: rings late, the rest of the minute too")
+        << QList<Reprise>{{QTime(7, 31, 5), 75, 1, retard1, QStringLiteral("Alarme  07:31")},
+                          {QTime(7, 31, 6), 1, 1, retard1, QStringLiteral("Alarme  07:31")},
+                          {QTime(7, 32, 0), 54, 0, retard1, QStringLiteral("Alarme  07:31")}};
+    QTest::newRow("wall clock set forward by hand: nothing, as before")
+        << QList<Reprise>{{QTime(7, 31, 5), 1, 0, {}, {}}, {QTime(7, 31, 6), 1, 0, {}, {}}};
+    QTest::newRow("wall clock set forward during a freeze: nothing")
+        << QList<Reprise>{{QTime(8, 0, 0), 70, 0, {}, {}}};
+    QTest::newRow("gap ending inside the minute: on time")
+        << QList<Reprise>{{QTime(7, 30, 20), 30, 1, {}, Titre0730}};
+    QTest::newRow("gap ending before the minute: nothing yet")
+        << QList<Reprise>{{QTime(7, 29, 58), 8, 0, {}, {}}, {QTime(7, 30, 0), 2, 1, {}, Titre0730}};
+    QTest::newRow("59 minutes late")
+        << QList<Reprise>{{QTime(8, 29, 59), 3609, 1, QStringLiteral("en retard de 59 min"),
+                           QStringLiteral("Alarme  08:29")}};
+    QTest::newRow("60 minutes late: the last to ring")
+        << QList<Reprise>{{QTime(8, 30, 59), 3669, 1, QStringLiteral("en retard de 60 min"),
+                           QStringLiteral("Alarme  08:30")}};
+    QTest::newRow("61 minutes late: missed, without sound, once")
+        << QList<Reprise>{{QTime(8, 31, 0), 3670, 0, manquee, QStringLiteral("Alarme  08:31")},
+                          {QTime(8, 31, 1), 1, 0, manquee, QStringLiteral("Alarme  08:31")}};
+    QTest::newRow("suspended overnight: missed; the next day rings on time, line gone")
+        << QList<Reprise>{{QTime(7, 0, 0), 84610, 0, manquee, QStringLiteral("Alarme  07:00"), 1},
+                          {QTime(7, 30, 0), 1800, 1, {}, QStringLiteral("Alarme  07:00"), 1}};
+    QTest::newRow("frozen over midnight, across the minute the day after")
+        << QList<Reprise>{{QTime(7, 35, 0), 86710, 1, QStringLiteral("en retard de 5 min"),
+                           QStringLiteral("Alarme  07:35"), 1}};
+}
+
+void TestAlarme::rattrapage()
+{
+    QFETCH(QList<Reprise>, tics);
+    Bac bac;
+    Horloge h(1);
+    const QDate jour(2027, 6, 14);
+    qint64 demarrage = 5000000;
+    QCOMPARE(h.tic(QDateTime(jour, QTime(7, 29, 50)), demarrage), 0);
+    // The tests have no audio output: once a tick has tried to play, the notice says so too.
+    bool sansSon = false;
+    for (qsizetype i = 0; i < tics.size(); ++i) {
+        const Reprise &r = tics.at(i);
+        const QByteArray ou =
+            "tick " + QByteArray::number(i) + " at " + r.heure.toString().toUtf8();
+        demarrage += qint64(r.ecoule) * 1000;
+        const int sons = h.tic(QDateTime(jour.addDays(r.jours), r.heure), demarrage);
+        QVERIFY2(sons == r.sons, ou + ": " + QByteArray::number(sons) + " sounds");
+        QVERIFY2(h.ligne() == r.ligne, ou + ": line " + h.ligne().toUtf8());
+        if (r.titre.isEmpty()) {
+            QVERIFY2(!h.formulaires.alarmeChargee(), ou + ": a notice is loaded");
+            continue;
+        }
+        QVERIFY2(h.formulaires.alarmeChargee() && h.formulaires.alarme().isVisible(),
+                 ou + ": no notice shown");
+        FormAlarme &notice = h.formulaires.alarme();
+        QVERIFY2(notice.windowTitle() == r.titre, ou + ": title " + notice.windowTitle().toUtf8());
+        sansSon = sansSon || sons > 0;
+        QStringList lignes;
+        if (!r.ligne.isEmpty())
+            lignes << r.ligne;
+        if (sansSon)
+            lignes << SonIndisponible;
+        QCOMPARE(notice.Label2->isVisibleTo(&notice), !lignes.isEmpty());
+        QCOMPARE(notice.Label2->text(), lignes.join(u'\n'));
+    }
+}
+
+void TestAlarme::retardPuisOk()
+{
+    Bac bac;
+    Horloge h(1);
+    QCOMPARE(h.tic(QDateTime(QDate(2027, 6, 14), QTime(7, 29, 50)), 0), 0);
+    QCOMPARE(h.tic(QDateTime(QDate(2027, 6, 14), QTime(7, 42, 10)), 740000), 1);
+    FormAlarme &notice = h.formulaires.alarme();
+    QCOMPARE(h.horloge().windowTitle(), QStringLiteral("Alarme 07:30"));
+
+    // The lines lie between the caption and OK, inside the notice, at its design size and one
+    // line more for the second line: the tests have no audio output.
+    QCOMPARE(notice.Label2->text(), QStringLiteral("en retard de 12 min\n") + SonIndisponible);
+    QCOMPARE(notice.size(), QSize(pixelsX(2805), pixelsY(1440 + 225)));
+    const QRect ligne = notice.Label2->geometry();
+    QVERIFY(ligne.top() >= notice.Label1->geometry().bottom());
+    QVERIFY(ligne.bottom() < notice.Command1->geometry().top());
+    QVERIFY(notice.rect().contains(ligne));
+    QVERIFY(ligne.width() >= notice.Label2->sizeHint().width());
+    QVERIFY(ligne.height() >= notice.Label2->sizeHint().height());
+
+    QTest::mouseClick(notice.Command1, Qt::LeftButton);
+    QVERIFY(!h.formulaires.alarmeChargee());
+    QCOMPARE(h.etat.Config.AlarmeActive1, 0);
+    QCOMPARE(h.horloge().windowTitle(), QStringLiteral("Horloge Orvo"));
+    QCOMPARE(h.tic(QDateTime(QDate(2027, 6, 14), QTime(7, 42, 11)), 741000), 0);
+    QVERIFY(!h.formulaires.alarmeChargee());
+}
+
+void TestAlarme::changementDHeure_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("debut");     // UTC, the first tick
+    QTest::addColumn<QString>("moment");      // the alarm time
+    QTest::addColumn<QStringList>("minutes"); // the local minutes that rang, with their offset
+
+    // Ticks every ten seconds for four hours of real time around the change.
+    const QDateTime parisAvant(QDate(2027, 3, 28), QTime(0, 0), Qt::UTC);   // 01:00 CET
+    const QDateTime parisApres(QDate(2027, 10, 30), QTime(23, 0), Qt::UTC); // 01:00 CEST
+    const QDateTime sydneyAvant(QDate(2027, 10, 2), QTime(15, 0), Qt::UTC); // 01:00 AEST
+    const QDateTime sydneyApres(QDate(2027, 4, 3), QTime(14, 0), Qt::UTC);  // 01:00 AEDT
+    QTest::newRow("Paris forward: in the skipped hour, rings at 03:00")
+        << QByteArray("Europe/Paris") << parisAvant << QStringLiteral("02:30")
+        << QStringList{QStringLiteral("03:00 +02:00")};
+    QTest::newRow("Paris forward: first minute of the skipped hour")
+        << QByteArray("Europe/Paris") << parisAvant << QStringLiteral("02:00")
+        << QStringList{QStringLiteral("03:00 +02:00")};
+    QTest::newRow("Paris forward: last minute before the change")
+        << QByteArray("Europe/Paris") << parisAvant << QStringLiteral("01:59")
+        << QStringList{QStringLiteral("01:59 +01:00")};
+    QTest::newRow("Paris forward: first minute after the change")
+        << QByteArray("Europe/Paris") << parisAvant << QStringLiteral("03:00")
+        << QStringList{QStringLiteral("03:00 +02:00")};
+    QTest::newRow("Paris back: in the repeated hour, once, at the first")
+        << QByteArray("Europe/Paris") << parisApres << QStringLiteral("02:30")
+        << QStringList{QStringLiteral("02:30 +02:00")};
+    QTest::newRow("Paris back: first minute of the repeated hour")
+        << QByteArray("Europe/Paris") << parisApres << QStringLiteral("02:00")
+        << QStringList{QStringLiteral("02:00 +02:00")};
+    QTest::newRow("Paris back: after the repeated hour")
+        << QByteArray("Europe/Paris") << parisApres << QStringLiteral("03:10")
+        << QStringList{QStringLiteral("03:10 +01:00")};
+    QTest::newRow("Sydney forward: in the skipped hour, rings at 03:00")
+        << QByteArray("Australia/Sydney") << sydneyAvant << QStringLiteral("02:15")
+        << QStringList{QStringLiteral("03:00 +11:00")};
+    QTest::newRow("Sydney back: in the repeated hour, once, at the first")
+        << QByteArray("Australia/Sydney") << sydneyApres << QStringLiteral("02:45")
+        << QStringList{QStringLiteral("02:45 +11:00")};
+    QTest::newRow("Sydney back: before the repeated hour")
+        << QByteArray("Australia/Sydney") << sydneyApres << QStringLiteral("01:20")
+        << QStringList{QStringLiteral("01:20 +11:00")};
+}
+
+void TestAlarme::changementDHeure()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, debut);
+    QFETCH(QString, moment);
+    QFETCH(QStringList, minutes);
+    const QTimeZone fuseau(zone);
+    QVERIFY(fuseau.isValid());
+
+    Bac bac;
+    Horloge h(1);
+    h.etat.MomentAlarme1 = moment;
+    QStringList sonnees;
+    constexpr int Pas = 10;
+    for (int s = 0; s <= 4 * 3600; s += Pas) {
+        const QDateTime local = debut.addSecs(s).toTimeZone(fuseau);
+        if (h.tic(local, qint64(s) * 1000) == 0)
+            continue;
+        QVERIFY2(h.ligne().isEmpty(), qPrintable(h.ligne()));
+        const QString texte = local.toString(QStringLiteral("HH:mm ")) +
+                              local.timeZone().displayName(local, QTimeZone::OffsetName).mid(3);
+        if (!sonnees.contains(texte))
+            sonnees += texte;
+    }
+    QCOMPARE(sonnees, minutes);
+    // The notice was left open all along: one notice, never replaced.
+    QVERIFY(h.formulaires.alarmeChargee());
+}
+
+void TestAlarme::noticesSuccessivesPartagentLeStyle()
+{
+    // The style keys the images it caches for a button by the button's palette: a notice whose
+    // OK inherits a palette of its own would add its images to the cache at every alarm.
+    Bac bac;
+    Horloge h(1);
+    QList<qint64> cles;
+    for (int i = 0; i < 3; ++i) {
+        h.etat.Config.AlarmeActive1 = 1;
+        QCOMPARE(h.tic(QTime(7, 30, i)), 1);
+        cles += h.formulaires.alarme().Command1->palette().cacheKey();
+        QTest::mouseClick(h.formulaires.alarme().Command1, Qt::LeftButton);
+        QVERIFY(!h.formulaires.alarmeChargee());
+    }
+    QCOMPARE(cles.at(1), cles.at(0));
+    QCOMPARE(cles.at(2), cles.at(0));
 }
 
 QTEST_MAIN(TestAlarme)

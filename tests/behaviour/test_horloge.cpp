@@ -111,7 +111,9 @@ void TestHorloge::premierLancement()
     QCOMPARE(l.etat.Config.HeureAlarme1, QStringLiteral("00"));
     QCOMPARE(l.etat.Config.MinuteAlarme1, QStringLiteral("00"));
 
-    // The first tick comes from the timer itself.
+    // The first tick comes from the timer itself, once the sandbox lets it go.
+    Minuterie::retenir(false);
+    horloge.Timer1->setInterval(horloge.Timer1->Interval());
     QSignalSpy tops(horloge.Timer1, &Minuterie::Timer);
     QVERIFY(tops.wait(2000));
     QCOMPARE(horloge.Label1->text(), QStringLiteral("07 05"));

@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 
@@ -85,6 +87,8 @@ private slots:
     void chargement();
     void dessinEnTwips_data();
     void dessinEnTwips();
+    void legendesDansLeBord();
+    void optionsDeCouleurLisibles();
     void placementContreLHorloge();
     void ouvertureEtOK();
     void decocherAlarme1_data();
@@ -208,6 +212,74 @@ void TestReglages::dessinEnTwips()
     const QRect attendu(pixelsX(twips.x()), pixelsY(twips.y()), pixelsX(twips.width()),
                         pixelsY(twips.height()));
     QCOMPARE(QRect(controle->mapTo(repere, QPoint(0, 0)), controle->size()), attendu);
+}
+
+void TestReglages::legendesDansLeBord()
+{
+    Programme p;
+    FormOption &panneau = p.ouvrir();
+    const QList<CadreLegende *> cadres = panneau.findChildren<CadreLegende *>();
+    QCOMPARE(cadres.size(), 4);
+    for (CadreLegende *cadre : cadres) {
+        const QByteArray nom = cadre->title().toUtf8();
+        const QImage image = cadre->grab().toImage();
+        const auto gris = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+        // The border's top edge, as drawn: the first marked row near the frame's right side.
+        int bord = 0;
+        while (bord < image.height() && gris(image.width() - 4, bord) > 220)
+            ++bord;
+        QVERIFY2(bord < image.height() / 2, nom);
+        // The caption's letters straddle it, and the line leaves a gap for them.
+        const QRect legende = cadre->rectLegende();
+        int dessus = 0, dessous = 0, ligneDansLegende = 0;
+        for (int x = legende.left(); x <= legende.right(); ++x) {
+            for (int y = legende.top(); y <= legende.bottom(); ++y) {
+                if (gris(x, y) < 215)
+                    (y < bord ? dessus : dessous) += 1;
+            }
+            ligneDansLegende +=
+                gris(x, bord) < 220 && gris(x, bord - 2) > 220 && gris(x, bord + 2) > 220;
+        }
+        QVERIFY2(dessus > 0 && dessous > 0, nom + ": the caption is not in the border");
+        QVERIFY2(ligneDansLegende < legende.width() / 4, nom + ": the border runs through it");
+        // Every control lies wholly below the border's two lines.
+        for (const QWidget *controle : cadre->findChildren<QWidget *>())
+            QVERIFY2(controle->geometry().top() > bord + 1,
+                     nom + ": a control pokes over the top border at " +
+                         QByteArray::number(controle->geometry().top()) + " against " +
+                         QByteArray::number(bord));
+    }
+}
+
+void TestReglages::optionsDeCouleurLisibles()
+{
+    Programme p;
+    FormOption &panneau = p.ouvrir(1);
+    QAbstractButton *choisi = panneau.Option1->checkedButton();
+    QAbstractButton *autre = panneau.Option1->button(1);
+    QVERIFY(choisi && choisi != autre);
+    QCOMPARE(choisi->size(), QSize(pixelsX(255), pixelsY(195)));
+    // As large as the design's button lets an indicator be.
+    QStyleOptionButton option;
+    option.initFrom(choisi);
+    const QRect indicateur =
+        choisi->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, choisi);
+    QCOMPARE(indicateur.height(), choisi->height());
+    QVERIFY(choisi->rect().contains(indicateur));
+
+    // The selected one shows a dot that the others lack, large and dark.
+    const auto sombres = [](QAbstractButton *bouton) {
+        const QImage image = bouton->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 96;
+        return n;
+    };
+    panneau.setFocus(); // no focus mark on either
+    QVERIFY2(sombres(choisi) - sombres(autre) >= 20, QByteArray::number(sombres(choisi)) +
+                                                         " against " +
+                                                         QByteArray::number(sombres(autre)));
 }
 
 void TestReglages::placementContreLHorloge()

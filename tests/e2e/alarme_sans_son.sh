@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # With no audio server to reach, the armed minute still opens the notice, which refuses to be
-# closed through its frame; the clock goes on ticking while the sound cannot play, and closing it
-# ends the program cleanly, notice included.
+# closed through its frame and says on a second line that the sound is unavailable; the display's
+# bell rings at each tick of the minute instead; the clock goes on ticking while the sound cannot
+# play, and closing it ends the program cleanly, notice included.
 source "$(dirname "$0")/lib.sh"
 demarrer_x
 
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export PULSE_SERVER="unix:$PRIVE/aucun-serveur"
+
+# Every bell of the display, logged with the time it rang.
+"$ORVO_COMPTEUR_SONNERIES" >"$PRIVE/sonneries.log" 2>&1 &
+PIDS+=($!)
+attendre 10 grep -q '^pret$' "$PRIVE/sonneries.log" || echec "le compteur de sonneries n'écoute pas"
 
 # Seconds shown, so that every tick changes the face.
 printf '0,48,,0,1,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
@@ -25,12 +31,24 @@ wmctrl -i -c "$notice"
 
 # Two ticks of the alarm minute, each trying to play: the face changes at both.
 jusqua $(((FRONTIERE + 1) * 1000000000 + 300000000))
-import -window "$horloge" "ppm:$PRIVE/avant.ppm"
+import -silent -window "$horloge" "ppm:$PRIVE/avant.ppm"
 jusqua $(((FRONTIERE + 2) * 1000000000 + 300000000))
-import -window "$horloge" "ppm:$PRIVE/apres.ppm"
+import -silent -window "$horloge" "ppm:$PRIVE/apres.ppm"
 cmp -s "ppm:$PRIVE/avant.ppm" "ppm:$PRIVE/apres.ppm" && echec "le cadran ne change plus pendant l'alarme"
 xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
     || echec "la notice s'est fermée sans OK"
 
+# The second line, between the caption and OK (120, 615; 2565 x 225 twips).
+[ "$(pixels_non_rouges "$notice" 8 41 171 15)" -gt 40 ] || echec "pas de ligne « (son indisponible) »"
+# The first ticks of the minute, at whole seconds from FRONTIERE on, each rang the bell once, a
+# second apart; none rang before the minute.
+mapfile -t sonneries < <(sed -n 's/^sonnerie //p' "$PRIVE/sonneries.log")
+[ "${#sonneries[@]}" -ge 3 ] || echec "${#sonneries[@]} sonneries au lieu d'au moins 3"
+[ "${sonneries[0]}" -ge $((FRONTIERE * 1000 - 100)) ] || echec "sonnerie avant la minute: ${sonneries[*]}"
+for ((i = 1; i < ${#sonneries[@]}; i++)); do
+    ecart=$((sonneries[i] - sonneries[i - 1]))
+    [ "$ecart" -gt 800 ] && [ "$ecart" -lt 1200 ] || echec "sonneries espacées de $ecart ms: ${sonneries[*]}"
+done
+
 fermer "$horloge"
-echo "ok"
+echo "ok: ${#sonneries[@]} sonneries"

@@ -17,6 +17,8 @@ notice=$(attendre_fenetre '^Alarme  07:30$' 8)
 etat=$(xprop -id "$notice" _NET_WM_STATE)
 grep -q _NET_WM_STATE_ABOVE <<<"$etat" || echec "la notice n'est pas au-dessus: $etat"
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la notice est dans la barre des tâches: $etat"
+# The sound plays: no second line under the caption.
+[ "$(pixels_non_rouges "$notice" 8 41 171 15)" -eq 0 ] || echec "une ligne sous la légende alors que le son joue"
 actions=$(xprop -id "$notice" _NET_WM_ALLOWED_ACTIONS)
 if grep -q -E 'MINIMIZE|MAXIMIZE|RESIZE' <<<"$actions"; then echec "actions de trop: $actions"; fi
 

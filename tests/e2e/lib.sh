@@ -8,6 +8,9 @@ HORLOGE="$1"
 TRAVAIL="$(mktemp -d)"   # the clock's working folder, empty at start
 PRIVE="$(mktemp -d)"     # the test's own files
 PIDS=()
+# The user's runtime directory, where the clock keeps the lock of its folder.
+export XDG_RUNTIME_DIR="$PRIVE/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 nettoyer() {
     local pid
@@ -158,4 +161,11 @@ fausser_heure() {
 jusqua() {
     local reste=$(($1 - $(date +%s%N)))
     [ "$reste" -le 0 ] || sleep "$(printf '%d.%09d' $((reste / 1000000000)) $((reste % 1000000000)))"
+}
+
+# pixels_non_rouges ID X Y W H: how many pixels of that rectangle of the window's client area
+# (pixels) are not the notice's pure red, that is, carry something drawn on it.
+pixels_non_rouges() {
+    import -silent -window "$1" -depth 8 -crop "$4x$5+$2+$3" +repage txt:- \
+        | grep -v '^#' | grep -vc '#FF0000'
 }

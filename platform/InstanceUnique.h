@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+/// One clock per settings folder (the current directory). The first copy started in a folder
+/// holds a lock in the user's runtime directory, named after the folder's canonical path, and
+/// listens there; a later copy in the same folder reaches it instead of running. Nothing is
+/// written into the settings folder itself.
+class InstanceUnique : public QObject
+{
+    Q_OBJECT
+public:
+    InstanceUnique();
+    ~InstanceUnique() override;
+
+    /// Takes the folder's lock (a lock left by a process that has died is taken over) and, when
+    /// it is taken, listens for later copies. False when a running copy holds it. Where no lock
+    /// can be made at all (no runtime directory), the copy runs.
+    bool prendre();
+
+    /// For a copy that could not take the lock: asks the running copy to come to the front and
+    /// waits for its answer, retrying a few seconds while that copy is still starting. True once
+    /// it has answered; false, with one line on standard error, when it never does.
+    bool appelerLaPremiere();
+
+    /// The name of the lock and of the listening socket for a folder's canonical path, without
+    /// their directory: the same folder always gives the same name, two folders never share one.
+    static QString nomPourDossier(const QString &cheminCanonique);
+
+signals:
+    /// A later copy asked this one to come to the front.
+    void appel();
+
+private:
+    void repondre();
+
+    QString chemin_; // the lock's and the socket's path, less their suffix
+    std::unique_ptr<QLockFile> verrou_;
+    QLocalServer *serveur_ = nullptr;
+};
