@@ -6,6 +6,7 @@
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
+#include "platform/IconeProgramme.h"
 #include "platform/ToujoursDessus.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,7 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(QStringLiteral("Alarme"));
+    setWindowIcon(iconeProgramme());
     // The red background is painted rather than put in the window's palette: a palette of its
     // own, inherited by OK, would give the button a new key in the style's pixmap cache for
     // every notice, and the cache would grow by the button's images at each alarm.

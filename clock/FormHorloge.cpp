@@ -10,13 +10,13 @@
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
+#include "platform/IconeProgramme.h"
 #include "platform/Minuterie.h"
 #include "settings/FichierConfig.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QIcon>
 
 namespace {
 const QColor VertCadran(0, 192, 0);
@@ -40,8 +40,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setWindowIcon(iconeProgramme());
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::black);
     setPalette(fond);

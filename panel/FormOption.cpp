@@ -9,6 +9,7 @@
 #include "platform/Couleurs.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
+#include "platform/IconeProgramme.h"
 #include "platform/Liens.h"
 #include "platform/Onglets.h"
 #include "platform/ToujoursDessus.h"
@@ -229,8 +230,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setWindowIcon(iconeProgramme());
     setFont(QFont(QStringLiteral("Arial"), 8));
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
