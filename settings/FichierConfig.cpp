@@ -3,9 +3,8 @@
 
 #include "settings/CodecConfig.h"
 
-#include <QDir>
-
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +213,22 @@ const char *raison(int erreur)
     }
 }
 
+/// The absolute path of config.cfg, also when the current directory has been removed (the
+/// system then gives its last path only through /proc).
+QByteArray cheminAbsolu()
+{
+    QByteArray dossier(PATH_MAX, Qt::Uninitialized);
+    if (::getcwd(dossier.data(), size_t(dossier.size())) != nullptr) {
+        dossier.truncate(qsizetype(std::strlen(dossier.constData())));
+    } else {
+        const ssize_t n = ::readlink("/proc/self/cwd", dossier.data(), size_t(dossier.size()));
+        dossier.truncate(qMax<ssize_t>(n, 0));
+        if (dossier.endsWith(" (deleted)"))
+            dossier.chop(qsizetype(sizeof " (deleted)" - 1));
+    }
+    return (dossier.endsWith('/') ? dossier : dossier + '/') + FichierConfig::Nom;
+}
+
 /// Reports the first failure of a run of failures on standard error, and the panel's title
 /// follows the last save's outcome.
 void signaler(int erreur)
@@ -222,10 +237,8 @@ void signaler(int erreur)
         return;
     enEchec = erreur != 0;
     if (enEchec) {
-        const QByteArray chemin =
-            QDir::current().absoluteFilePath(QString::fromLatin1(FichierConfig::Nom)).toLocal8Bit();
-        std::fprintf(stderr, "horloge-orvo: impossible d'enregistrer %s : %s\n", chemin.constData(),
-                     raison(erreur));
+        std::fprintf(stderr, "horloge-orvo: impossible d'enregistrer %s : %s\n",
+                     cheminAbsolu().constData(), raison(erreur));
         std::fflush(stderr);
     }
     emit FichierConfig::Suivi::instance().echecChange(enEchec);
@@ -249,6 +262,10 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
     const QByteArray ligne = CodecConfig::ecrire(rec, couleur);
     Cible cible;
     int erreur = resoudre(cible);
+    // A file its user made read-only keeps its record: replacing it would undo that.
+    if (erreur == 0 && cible.existe &&
+        ::faccessat(AT_FDCWD, cible.chemin.constData(), W_OK, AT_EACCESS) != 0)
+        erreur = erreurSysteme();
     if (erreur == 0) {
         erreur = parTemporaire(cible, ligne);
         if (erreur != 0 && cible.existe)
