@@ -3,17 +3,18 @@
 
 #include "app/Formulaires.h"
 #include "platform/Couleurs.h"
+#include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
 #include "platform/ToujoursDessus.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 constexpr quint32 Rouge = 0x000000FF;
@@ -65,6 +66,9 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
     Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &FormAlarme::Command1_Click);
+    // Centred as it shows, and again once its frame is known.
+    connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this,
+            [this] { centrerSurEcran(this); });
 }
 
 void FormAlarme::Form_Load()
@@ -131,14 +135,4 @@ void FormAlarme::showEvent(QShowEvent *evenement)
     QWidget::showEvent(evenement);
     if (!evenement->spontaneous())
         centrerSurEcran(this);
-}
-
-void FormAlarme::closeEvent(QCloseEvent *evenement)
-{
-    // WORKAROUND: openbox keeps a close button on every frame whatever the hints say. The notice
-    // has none by design, so a close asked through the frame (or Alt+F4) is refused.
-    if (evenement->spontaneous())
-        evenement->ignore();
-    else
-        QWidget::closeEvent(evenement);
 }

@@ -74,7 +74,7 @@ QString telleQueTapee(const QStringList &arguments, const QString &nom)
 LigneDeCommande erreur(const QString &texte)
 {
     return {LigneDeCommande::Erreur,
-            QStringLiteral("horloge-orvo : %1 (voir horloge-orvo --help)").arg(texte), false};
+            QStringLiteral("horloge-orvo: %1 (voir horloge-orvo --help)").arg(texte), false};
 }
 
 } // namespace
@@ -162,7 +162,7 @@ std::optional<int> traiterLigneDeCommande(int argc, char *argv[])
             dossierConfiguration(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
         // The clock still starts, in the current directory, so the user keeps a clock.
         if (const auto echec = entrerDans(dossier))
-            std::fprintf(stderr, "horloge-orvo : %s ; config.cfg reste dans le dossier courant\n",
+            std::fprintf(stderr, "horloge-orvo: %s ; config.cfg reste dans le dossier courant\n",
                          echec->toLocal8Bit().constData());
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "panel/FormatsAlarme.h"
 #include "platform/Controles.h"
 #include "platform/Couleurs.h"
+#include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/IconeProgramme.h"
@@ -16,7 +17,6 @@
 #include "settings/FichierConfig.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -71,12 +71,6 @@ QString titre(bool sauvegardeEchouee)
                              : QStringLiteral("Reglages");
 }
 
-std::function<void()> &temoinSauvegardes()
-{
-    static std::function<void()> temoin;
-    return temoin;
-}
-
 void setCouleur(QWidget *controle, QPalette::ColorRole role, quint32 bgr)
 {
     QPalette p = controle->palette();
@@ -98,15 +92,6 @@ QFont arial1425()
     QFont police(QStringLiteral("Arial"));
     police.setPointSizeF(14.25);
     return police;
-}
-
-// The window-manager frame around a window's client area, once it is known.
-QMargins cadreDe(const QWidget *fenetre)
-{
-    const QRect dedans = fenetre->geometry();
-    const QRect dehors = fenetre->frameGeometry();
-    return {dedans.left() - dehors.left(), dedans.top() - dehors.top(),
-            dehors.right() - dedans.right(), dehors.bottom() - dedans.bottom()};
 }
 
 // A shape of the colour swatches: a filled circle with a thin black border.
@@ -235,7 +220,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
     // which the panel's will match, once the window manager has framed the clock.
-    const QMargins cadre = cadreDe(&formulaires_.horloge());
+    const QMargins cadre = FenetreBureau::cadre(&formulaires_.horloge());
     move(pixelsX(GaucheClient) - cadre.left(), pixelsY(HautClient) - cadre.top());
     if (cadre.isNull())
         gaucheAuCadre_ = pixelsX(GaucheClient);
@@ -277,6 +262,8 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
+    connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this,
+            &FormOption::ajusterAuCadre);
     connect(&FichierConfig::Suivi::instance(), &FichierConfig::Suivi::echecChange, this,
             [this](bool echec) { setWindowTitle(titre(echec)); });
 }
@@ -421,11 +408,11 @@ double FormOption::hautPlace(double hauteurPanneau, double hauteurHorloge, doubl
 void FormOption::placerContreHorloge()
 {
     const FormHorloge &horloge = formulaires_.horloge();
-    const bool encadre = frameGeometry() != geometry();
+    const bool encadre = FenetreBureau::encadree(this);
     double hauteur = Height(this);
     if (!encadre) {
         // Not framed yet: its frame will be the clock's, when the clock has one.
-        const QMargins cadre = cadreDe(&horloge);
+        const QMargins cadre = FenetreBureau::cadre(&horloge);
         hauteur += (cadre.top() + cadre.bottom()) * twipsParPixelY();
     }
     const double haut = hautPlace(hauteur, Height(&horloge), Top(&horloge));
@@ -439,38 +426,21 @@ void FormOption::ajusterAuCadre()
     // WORKAROUND: placed before the clock had a frame to go by (at start-up), the panel's frame
     // was a guess; once the window is framed it is moved so that its client area stands at the
     // design's left edge and its bottom edge on the clock's top edge, as the placement meant.
-    if ((!basAuCadre_ && !gaucheAuCadre_) || frameGeometry() == geometry())
+    if (!basAuCadre_ && !gaucheAuCadre_)
         return;
-    const QMargins cadre = cadreDe(this);
-    const int gauche = gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : pos().x();
-    const int haut = basAuCadre_ ? *basAuCadre_ - frameGeometry().height() : pos().y();
+    const QMargins cadre = FenetreBureau::cadre(this);
+    const int gauche =
+        gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : FenetreBureau::origine(this).x();
+    const int haut = basAuCadre_ ? *basAuCadre_ - (height() + cadre.top() + cadre.bottom())
+                                 : FenetreBureau::origine(this).y();
     basAuCadre_.reset();
     gaucheAuCadre_.reset();
-    move(gauche, haut);
-}
-
-void FormOption::moveEvent(QMoveEvent *evenement)
-{
-    QWidget::moveEvent(evenement);
-    ajusterAuCadre();
-}
-
-void FormOption::showEvent(QShowEvent *evenement)
-{
-    QWidget::showEvent(evenement);
-    ajusterAuCadre();
+    FenetreBureau::deplacer(this, {gauche, haut});
 }
 
 void FormOption::Sauve(const ConfigHorloge &rec, qint16 couleur)
 {
     FichierConfig::Sauve(rec, couleur);
-    if (temoinSauvegardes())
-        temoinSauvegardes()();
-}
-
-void FormOption::observerSauvegardes(std::function<void()> temoin)
-{
-    temoinSauvegardes() = std::move(temoin);
 }
 
 void FormOption::Sauve()
@@ -529,14 +499,6 @@ void FormOption::keyPressEvent(QKeyEvent *evenement)
         break;
     }
     QWidget::keyPressEvent(evenement);
-}
-
-void FormOption::closeEvent(QCloseEvent *evenement)
-{
-    // The panel has no close box; OK is the only way out. A close request from the frame (which
-    // some window managers offer all the same) is turned down.
-    if (evenement->spontaneous())
-        evenement->ignore();
 }
 
 void FormOption::SSTab1_MouseMove()

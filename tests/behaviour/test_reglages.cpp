@@ -4,6 +4,7 @@
 #include "Journal.h"
 
 #include "core/ModuleDeclar.h"
+#include "panel/FormOption.h"
 #include "panel/FormatsAlarme.h"
 #include "platform/Controles.h"
 #include "platform/Geometrie.h"

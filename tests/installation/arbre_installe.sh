@@ -44,6 +44,10 @@ if [ -f "$meta" ]; then
         '<url type="homepage">' '<developer_name>' '<launchable type="desktop-id">'"$id"; do
         grep -Eq "$balise" "$meta" || echec "metainfo sans $balise"
     done
+    # The screenshot's stated size is that of the picture it stands for, docs/capture.png.
+    annoncee=$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$meta")
+    reelle=$(identify -format '%wx%h' "$SOURCES/docs/capture.png")
+    [ "$annoncee" = "$reelle" ] || echec "capture annoncée $annoncee, docs/capture.png mesure $reelle"
 else
     echec "pas de metainfo $meta"
 fi

@@ -70,7 +70,7 @@ void TestLigneDeCommande::lecture()
     QVERIFY2(ligne.texte.contains(dansLeTexte), qPrintable(ligne.texte));
     if (action == LigneDeCommande::Erreur) {
         QVERIFY2(!ligne.texte.contains(QLatin1Char('\n')), qPrintable(ligne.texte));
-        QVERIFY(ligne.texte.startsWith(QLatin1String("horloge-orvo : ")));
+        QVERIFY(ligne.texte.startsWith(QLatin1String("horloge-orvo: ")));
     }
     if (action == LigneDeCommande::Demarrer)
         QVERIFY(ligne.texte.isEmpty());
