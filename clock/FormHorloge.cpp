@@ -5,7 +5,7 @@
 #include "app/Formulaires.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
@@ -37,7 +37,7 @@ bool actif(quint8 drapeau)
 FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
+      Label1(new Cadran(this)), Timer1(new Minuterie(this)), etat_(etat),
       formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));

@@ -7,7 +7,7 @@
 
 struct ModuleDeclar;
 class Formulaires;
-class Etiquette;
+class Cadran;
 class Minuterie;
 class Reveil;
 
@@ -36,7 +36,7 @@ public:
     /// The face's font size in points, as the face reports it.
     double taillePolice() const;
 
-    Etiquette *Label1;
+    Cadran *Label1;
     Minuterie *Timer1;
     QByteArray SonAlarme;
     quint8 PointsVisibles = 0;

@@ -5,7 +5,7 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormatsAlarme.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Couleurs.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
@@ -114,21 +114,27 @@ private:
     QColor couleur_;
 };
 
-// A picture that shows its pixels as they are, even when it is disabled.
+// A picture that shows its pixels as they are, even when it is disabled, at its size in the
+// design; on a denser display it takes the picture drawn for that density ("@2x" beside the
+// file), never one stretched from fewer pixels.
 class Image : public Etiquette
 {
 public:
-    Image(const QPixmap &pixmap, QWidget *parent) : Etiquette(parent), pixmap_(pixmap) {}
+    Image(const QIcon &image, QSize taille, QWidget *parent)
+        : Etiquette(parent), image_(image), taille_(taille)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.drawPixmap(0, 0, pixmap_);
+        p.drawPixmap(0, 0, image_.pixmap(taille_, devicePixelRatioF()));
     }
 
 private:
-    QPixmap pixmap_;
+    QIcon image_;
+    QSize taille_;
 };
 
 // The colour options are smaller than the style's usual option buttons: the indicator takes the
@@ -334,11 +340,15 @@ void FormOption::construireOptions(QWidget *onglet)
     placer(CheckPoint, 360, 2760, 1575, 375);
     CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
     placer(CheckDessus, 360, 3120, 1695, 375);
+    // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's
+    // width cuts the last letter of "Points clignotants". A box is as wide as its caption needs.
+    for (CaseACocher *boite : {CheckSec, CheckPoint, CheckDessus})
+        boite->resize(qMax(boite->width(), boite->sizeHint().width()), boite->height());
 }
 
 void FormOption::construireAPropos(QWidget *onglet)
 {
-    Image3 = new Image(QPixmap(QStringLiteral(":/horloge.png")), onglet);
+    Image3 = new Image(iconeProgramme(), {32, 32}, onglet);
     placer(Image3, 480, 480, 480, 480);
     Label3 = new Etiquette(onglet);
     Label3->setText(QStringLiteral("Horloge 1.01"));
@@ -357,7 +367,7 @@ void FormOption::construireAPropos(QWidget *onglet)
     FrameSite = new Cadre(onglet);
     placer(FrameSite, 480, 1200, 2295, 855);
     FrameSite->setCursor(pointeurLien);
-    ImageSite = new Image(QPixmap(QStringLiteral(":/banniere.png")), FrameSite);
+    ImageSite = new Image(QIcon(QStringLiteral(":/banniere.png")), {150, 35}, FrameSite);
     placer(ImageSite, 0, 0, 2250, 525);
     ImageSite->setEnabled(false);
     LabelSite = new Etiquette(FrameSite);
@@ -369,9 +379,9 @@ void FormOption::construireAPropos(QWidget *onglet)
     placer(frameMail, 240, 2400, 2895, 375);
     frameMail->setCursor(pointeurLien);
     QIcon enveloppe;
-    enveloppe.addFile(QStringLiteral(":/enveloppe32.png"), QSize(32, 32));
-    enveloppe.addFile(QStringLiteral(":/enveloppe16.png"), QSize(16, 16));
-    ImageMail = new Image(enveloppe.pixmap(QSize(32, 32)), frameMail);
+    enveloppe.addFile(QStringLiteral(":/enveloppe32.png"));
+    enveloppe.addFile(QStringLiteral(":/enveloppe16.png"));
+    ImageMail = new Image(enveloppe, {32, 32}, frameMail);
     placer(ImageMail, 0, 0, 480, 480);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));

@@ -7,6 +7,9 @@
 //   banniere.png the about tab's banner, 150 x 35, 24-bit colour
 //   enveloppe32.png, enveloppe16.png  the mail link's envelope, 16 colours
 //   lien.png     the link pointer, a 32 x 32 black-and-white pointing hand (hot spot 5,0)
+// and, for a display of twice the pixel density, banniere@2x.png, enveloppe32@2x.png and
+// enveloppe16@2x.png: the same pictures drawn at twice the size, under the name where Qt's icons
+// look for them (the icon has its 64 px picture among the desktop sizes).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -220,15 +223,16 @@ QImage icone()
     return image.convertToFormat(QImage::Format_Indexed8, palette);
 }
 
-QImage banniere()
+QImage banniere(int echelle)
 {
-    QImage image(150, 35, QImage::Format_RGB888);
+    QImage image(150 * echelle, 35 * echelle, QImage::Format_RGB888);
     QPainter p(&image);
+    p.scale(echelle, echelle);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fond(0, 0, 0, 35);
     fond.setColorAt(0, QColor(16, 48, 16));
     fond.setColorAt(1, QColor(0, 0, 0));
-    p.fillRect(image.rect(), fond);
+    p.fillRect(QRect(0, 0, 150, 35), fond);
     p.setPen(QPen(QColor(0, 192, 0), 1));
     p.drawRect(QRectF(0.5, 0.5, 149, 34));
     QFont chiffres(QStringLiteral("Liberation Sans"));
@@ -247,12 +251,12 @@ QImage banniere()
     return image;
 }
 
-QImage enveloppe(int cote)
+QImage enveloppe(int cote, int echelle)
 {
-    QImage image(cote, cote, QImage::Format_ARGB32);
+    QImage image(cote * echelle, cote * echelle, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    const double u = cote / 32.0;
+    const double u = cote * echelle / 32.0;
     const QRectF corps(2 * u, 7 * u, 28 * u, 19 * u);
     p.setPen(QPen(Qt::black, qMax(1.0, u)));
     p.setBrush(QColor(255, 255, 192));
@@ -319,9 +323,15 @@ int main(int argc, char *argv[])
              ok;
     ok = ecrire(dossier.filePath(QStringLiteral("icones/horloge-orvo.svg")), iconeProgrammeSvg()) &&
          ok;
-    ok = banniere().save(dossier.filePath(QStringLiteral("banniere.png"))) && ok;
-    ok = enveloppe(32).save(dossier.filePath(QStringLiteral("enveloppe32.png"))) && ok;
-    ok = enveloppe(16).save(dossier.filePath(QStringLiteral("enveloppe16.png"))) && ok;
+    for (const int echelle : {1, 2}) {
+        const QString suffixe = echelle == 1 ? QString() : QStringLiteral("@%1x").arg(echelle);
+        const auto chemin = [&](const char *nom) {
+            return dossier.filePath(QLatin1String(nom) + suffixe + QStringLiteral(".png"));
+        };
+        ok = banniere(echelle).save(chemin("banniere")) && ok;
+        ok = enveloppe(32, echelle).save(chemin("enveloppe32")) && ok;
+        ok = enveloppe(16, echelle).save(chemin("enveloppe16")) && ok;
+    }
     ok = pointeurLien().save(dossier.filePath(QStringLiteral("lien.png"))) && ok;
     return ok ? 0 : 1;
 }
