@@ -25,6 +25,7 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 /// The program started in the sandbox, with an optional settings file, every save journalled.
@@ -96,6 +97,8 @@ private slots:
     void optionsDeCouleurLisibles();
     void placementContreLHorloge();
     void ouvertureEtOK();
+    void reduiteParLeBureau_data();
+    void reduiteParLeBureau();
     void decocherAlarme1_data();
     void decocherAlarme1();
     void alarmes2Et3Inertes();
@@ -379,6 +382,31 @@ void TestReglages::ouvertureEtOK()
     QCOMPARE(p.panneau().SSTab1->currentIndex(), 0);
     QCOMPARE(p.panneau().TexteHeure->Text(), QStringLiteral("08"));
     QVERIFY(p.panneau().isVisible());
+}
+
+void TestReglages::reduiteParLeBureau_data()
+{
+    QTest::addColumn<bool>("panneau"); // else the clock
+    QTest::newRow("the panel, the clock disabled behind it") << true;
+    QTest::newRow("the clock") << false;
+}
+
+void TestReglages::reduiteParLeBureau()
+{
+    // A minimise the desktop makes (a title bar drawn by the toolkit offers one whatever the
+    // window's flags, and neither window has a taskbar entry to bring it back): the window shows
+    // again, and the panel's OK still gives the clock back.
+    QFETCH(bool, panneau);
+    Programme p;
+    FormHorloge &horloge = p.horloge();
+    horloge.show();
+    FormOption &reglages = p.ouvrir();
+    QWidget *fenetre = panneau ? static_cast<QWidget *>(&reglages) : &horloge;
+    fenetre->windowHandle()->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(fenetre->isVisible() && !(fenetre->windowState() & Qt::WindowMinimized));
+    QVERIFY(!horloge.isEnabled());
+    QTest::mouseClick(reglages.CommandOK, Qt::LeftButton);
+    QVERIFY(horloge.isEnabled());
 }
 
 void TestReglages::decocherAlarme1_data()
