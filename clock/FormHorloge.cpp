@@ -145,16 +145,16 @@ void FormHorloge::Timer1_Timer()
 
     const QTime maintenant = instant.time();
     if (actif(etat_.Config.AfficheSecondes)) {
-        Label1->setText(texteHeureLongue(maintenant));
+        Label1->setText(heureLongue_(maintenant));
     } else if (PointsVisibles == 1) {
-        Label1->setText(texteHeureMinute(maintenant));
+        Label1->setText(texteMinute(maintenant, true));
         if (actif(etat_.Config.ClignotePoints))
             PointsVisibles = 0;
     } else {
-        Label1->setText(texteHeureEspaceMinute(maintenant));
+        Label1->setText(texteMinute(maintenant, false));
         PointsVisibles = 1;
     }
-    Label1->adjustSize();
+    Label1->ajusterTaille();
 
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
@@ -177,6 +177,24 @@ QSizeF FormHorloge::margesDuCadran() const
     const QMargins cadre = FenetreBureau::cadre(this);
     return {qMax(MargeLargeur, (cadre.left() + cadre.right()) * twipsParPixelX()),
             qMax(MargeHauteur, (cadre.top() + cadre.bottom()) * twipsParPixelY())};
+}
+
+const QString &FormHorloge::texteMinute(QTime heure, bool deuxPoints)
+{
+    const int minute = heure.hour() * 60 + heure.minute();
+    if (minute != minuteDesTextes_) {
+        minuteDesTextes_ = minute;
+        texteDeuxPoints_ = texteHeureMinute(heure);
+        texteEspace_ = texteHeureEspaceMinute(heure);
+    }
+    return deuxPoints ? texteDeuxPoints_ : texteEspace_;
+}
+
+void FormHorloge::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LocaleChange)
+        heureLongue_ = HeureLongue();
+    QWidget::changeEvent(evenement);
 }
 
 void FormHorloge::capturerPosition()

@@ -67,6 +67,16 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRe
     return true;
 }
 
+void Cadran::ajusterTaille()
+{
+    const QVector<qreal> b = bords(text());
+    if (!b.isEmpty() && b == bordsAjustes_ && size() == tailleAjustee_)
+        return;
+    adjustSize();
+    bordsAjustes_ = b;
+    tailleAjustee_ = size();
+}
+
 QSize Cadran::sizeHint() const
 {
     // The text's size depends on its characters' advances only: a text whose cells stand where
@@ -97,6 +107,7 @@ void Cadran::changeEvent(QEvent *evenement)
     case QEvent::StyleChange:
         tailleMemo_ = QSize();
         bordsMemo_.clear();
+        bordsAjustes_.clear();
         break;
     default:
         break;

@@ -22,6 +22,11 @@ public:
     /// the others keep their place.
     void setText(const QString &texte);
 
+    /// Fits the face to its text, as auto-size does. A text whose characters stand where those
+    /// of the text last fitted stood, in the same font, has that text's size: it is not measured
+    /// again.
+    void ajusterTaille();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -69,6 +74,8 @@ private:
     mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
     mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
     mutable QVector<qreal> bordsMemo_;
+    QVector<qreal> bordsAjustes_; // the cells of the text last fitted, empty when unknown
+    QSize tailleAjustee_;
     mutable QSize tailleMemo_;
     mutable QSize tailleMiniMemo_;
     int rendus_ = 0;

@@ -109,6 +109,8 @@ private slots:
     void seulsLesCaracteresChangesSontRepeints_data();
     void seulsLesCaracteresChangesSontRepeints();
     void imagesRefaitesAuChangementDeSchemaOuDeTaille();
+    void tailleSuitLeTexte_data();
+    void tailleSuitLeTexte();
 };
 
 void TestCadran::echelle()
@@ -267,6 +269,44 @@ void TestCadran::imagesRefaitesAuChangementDeSchemaOuDeTaille()
     cadran.setFont(police);
     cadran.adjustSize();
     QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+}
+
+void TestCadran::tailleSuitLeTexte_data()
+{
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<QString>("apres");
+    QTest::addColumn<int>("points"); // the font's size for the second text
+    QTest::newRow("digits of one advance") << QStringLiteral("07:05:42") << QStringLiteral("18:59:59") << 48;
+    QTest::newRow("letters of other advances") << QStringLiteral("iiii") << QStringLiteral("mmmm") << 48;
+    QTest::newRow("seconds shown") << QStringLiteral("07:05") << QStringLiteral("07:05:42") << 48;
+    QTest::newRow("seconds hidden") << QStringLiteral("07:05:42") << QStringLiteral("07 05") << 48;
+    QTest::newRow("a twelve-hour time") << QStringLiteral("7:05:42 PM") << QStringLiteral("7:05:42 AM") << 48;
+    QTest::newRow("a character from another font")
+        << QStringLiteral("07:05") << QStringLiteral("07\u223605") << 48;
+    QTest::newRow("same text, larger font") << QStringLiteral("07:05") << QStringLiteral("07:05") << 49;
+}
+
+void TestCadran::tailleSuitLeTexte()
+{
+    // However the text or the font changes, the face fitted to it has the plain label's size.
+    QFETCH(QString, avant);
+    QFETCH(QString, apres);
+    QFETCH(int, points);
+
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    cadran.setText(avant);
+    cadran.ajusterTaille();
+    cadran.setText(apres);
+    QFont police = cadran.font();
+    police.setPointSize(points);
+    cadran.setFont(police);
+    cadran.ajusterTaille();
+
+    QLabel libelle;
+    libelle.setFont(cadran.font());
+    libelle.setText(apres);
+    QCOMPARE(cadran.size(), libelle.sizeHint());
 }
 
 QTEST_MAIN(TestCadran)
