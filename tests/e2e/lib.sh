@@ -87,6 +87,7 @@ demarrer_weston() {
         echec "Xwayland n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
 }
 
+# demarrer_x [sans-gestionnaire]: a private X server, with the chosen window manager unless told.
 demarrer_x() {
     if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
         demarrer_weston
@@ -99,7 +100,7 @@ demarrer_x() {
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
     export DISPLAY=":$numero"
-    demarrer_gestionnaire
+    [ "${1:-}" = sans-gestionnaire ] || demarrer_gestionnaire
 }
 
 # lancer_horloge [ENV=VAL...]: starts the clock in the working folder; sets HORLOGE_PID.
