@@ -229,8 +229,9 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    // The clock's own icon, not a new one: every icon gets keys of its own in the pixmap cache,
+    // where the sizes drawn from it would pile up at each opening of the panel.
+    setWindowIcon(formulaires_.horloge().windowIcon());
     setFont(QFont(QStringLiteral("Arial"), 8));
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
@@ -381,10 +382,7 @@ void FormOption::construireAPropos(QWidget *onglet)
     frameMail = new Cadre(onglet);
     placer(frameMail, 240, 2400, 2895, 375);
     frameMail->setCursor(pointeurLien);
-    QIcon enveloppe;
-    enveloppe.addFile(QStringLiteral(":/enveloppe32.png"), QSize(32, 32));
-    enveloppe.addFile(QStringLiteral(":/enveloppe16.png"), QSize(16, 16));
-    ImageMail = new Image(enveloppe.pixmap(QSize(32, 32)), frameMail);
+    ImageMail = new Image(QPixmap(QStringLiteral(":/enveloppe32.png")), frameMail);
     placer(ImageMail, 0, 0, 480, 480);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));

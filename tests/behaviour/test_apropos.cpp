@@ -76,6 +76,7 @@ private slots:
     void clic();
     void rechargementSansSoulignement();
     void pointeurDesLiens();
+    void panneauxSuccessifsPartagentLIcone();
 };
 
 void TestAPropos::survol_data()
@@ -179,6 +180,19 @@ void TestAPropos::pointeurDesLiens()
         QCOMPARE(pointeur.pixmap().size(), QSize(32, 32));
         QCOMPARE(pointeur.hotSpot(), QPoint(5, 0)); // the fingertip
     }
+}
+
+void TestAPropos::panneauxSuccessifsPartagentLIcone()
+{
+    // The pixmap cache keys the sizes drawn from an icon by the icon: a panel with an icon of its
+    // own would add them to the cache at every opening.
+    APropos a;
+    const qint64 horloge = a.formulaires.horloge().windowIcon().cacheKey();
+    QCOMPARE(a.panneau().windowIcon().cacheKey(), horloge);
+    QTest::mouseClick(a.panneau().CommandOK, Qt::LeftButton);
+    QVERIFY(!a.formulaires.optionChargee());
+    QTest::mouseClick(a.formulaires.horloge().Label1, Qt::LeftButton);
+    QCOMPARE(a.panneau().windowIcon().cacheKey(), horloge);
 }
 
 QTEST_MAIN(TestAPropos)
