@@ -3,16 +3,18 @@
 
 #include "app/Formulaires.h"
 #include "platform/Couleurs.h"
+#include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
+#include "platform/IconeProgramme.h"
 #include "platform/ToujoursDessus.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 constexpr quint32 Rouge = 0x000000FF;
@@ -35,6 +37,7 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(QStringLiteral("Alarme"));
+    setWindowIcon(iconeProgramme());
     // The red background is painted rather than put in the window's palette: a palette of its
     // own, inherited by OK, would give the button a new key in the style's pixmap cache for
     // every notice, and the cache would grow by the button's images at each alarm.
@@ -63,6 +66,9 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
     Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &FormAlarme::Command1_Click);
+    // Centred as it shows, and again once its frame is known.
+    connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this,
+            [this] { centrerSurEcran(this); });
 }
 
 void FormAlarme::Form_Load()
@@ -129,14 +135,4 @@ void FormAlarme::showEvent(QShowEvent *evenement)
     QWidget::showEvent(evenement);
     if (!evenement->spontaneous())
         centrerSurEcran(this);
-}
-
-void FormAlarme::closeEvent(QCloseEvent *evenement)
-{
-    // WORKAROUND: openbox keeps a close button on every frame whatever the hints say. The notice
-    // has none by design, so a close asked through the frame (or Alt+F4) is refused.
-    if (evenement->spontaneous())
-        evenement->ignore();
-    else
-        QWidget::closeEvent(evenement);
 }

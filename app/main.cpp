@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/Formulaires.h"
+#include "app/LigneDeCommande.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Affichage.h"
@@ -12,6 +13,10 @@ int main(int argc, char *argv[])
 {
     // First, so a termination signal at any later moment ends the program cleanly.
     armerArretPropre();
+    // Before anything needs a display: --help and --version answer on a bare terminal, and the
+    // launcher's settings folder is entered before the folder's clock is looked for.
+    if (const auto statut = traiterLigneDeCommande(argc, argv))
+        return *statut;
     if (!affichageAccessible(argc, argv))
         return 1;
 

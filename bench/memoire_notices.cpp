@@ -14,11 +14,11 @@
 #include "platform/Minuterie.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QStyle>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QWindow>
 

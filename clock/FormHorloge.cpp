@@ -7,16 +7,17 @@
 #include "panel/FormOption.h"
 #include "platform/Controles.h"
 #include "platform/Conversion.h"
+#include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
+#include "platform/IconeProgramme.h"
 #include "platform/Minuterie.h"
 #include "settings/FichierConfig.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QIcon>
 
 namespace {
 const QColor VertCadran(0, 192, 0);
@@ -40,8 +41,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"),
-                                   QIcon(QStringLiteral(":/horloge.png"))));
+    setWindowIcon(iconeProgramme());
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::black);
     setPalette(fond);
@@ -64,6 +64,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
 
     connect(Label1, &Etiquette::Click, this, &FormHorloge::Label1_Click);
     connect(Timer1, &Minuterie::Timer, this, &FormHorloge::Timer1_Timer);
+    connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }
 
 FormHorloge::~FormHorloge() = default;
@@ -133,18 +134,9 @@ void FormHorloge::Label1_Click()
     formulaires_.montrerOption();
 }
 
-bool FormHorloge::attendreLeCadre() const
-{
-    // Until the window manager has framed the window its outer size is unknown, and a refit then
-    // would size it as if it had no decorations.
-    return etat_.AjusterFenetre && isVisible() && depuisPremierAffichage_.isValid() &&
-           depuisPremierAffichage_.elapsed() < FenetreBureau::AttenteCadreMax &&
-           !FenetreBureau::cadreConnu(this);
-}
-
 void FormHorloge::Timer1_Timer()
 {
-    if (formulaires_.termine() || attendreLeCadre())
+    if (formulaires_.termine())
         return;
 
     // The clocks are read once: the alarm check and the face see the same moment.
@@ -164,15 +156,27 @@ void FormHorloge::Timer1_Timer()
     }
     Label1->adjustSize();
 
-    if (etat_.AjusterFenetre) {
+    // Until the window manager has framed the window its outer size is unknown: only the refit
+    // waits for the frame.
+    if (etat_.AjusterFenetre && FenetreBureau::encadree(this)) {
         // Two assignments, height first: each runs the size event with one dimension changed.
-        setHeight(this, Label1->height() * twipsParPixelY() + MargeHauteur);
-        setWidth(this, Label1->width() * twipsParPixelX() + MargeLargeur);
+        const QSizeF marges = margesDuCadran();
+        setHeight(this, Label1->height() * twipsParPixelY() + marges.height());
+        setWidth(this, Label1->width() * twipsParPixelX() + marges.width());
         etat_.AjusterFenetre = false;
         Timer1->setInterval(IntervalleCourant);
     }
 
     capturerPosition();
+}
+
+QSizeF FormHorloge::margesDuCadran() const
+{
+    // The design's margins where the window manager's frame fits in them; the frame itself
+    // where it is thicker, so that the client area always holds the whole face.
+    const QMargins cadre = FenetreBureau::cadre(this);
+    return {qMax(MargeLargeur, (cadre.left() + cadre.right()) * twipsParPixelX()),
+            qMax(MargeHauteur, (cadre.top() + cadre.bottom()) * twipsParPixelY())};
 }
 
 void FormHorloge::capturerPosition()
@@ -184,7 +188,8 @@ void FormHorloge::capturerPosition()
 void FormHorloge::resizeEvent(QResizeEvent *evenement)
 {
     QWidget::resizeEvent(evenement);
-    Form_Resize();
+    if (FenetreBureau::evenementDeTaille(this, evenement))
+        Form_Resize();
 }
 
 void FormHorloge::Form_Resize()
@@ -209,37 +214,22 @@ void FormHorloge::Form_Resize()
     etat_.LargeurPrecedente = CSng(largeur);
     etat_.HauteurPrecedente = CInt(hauteur);
     etat_.AjusterFenetre = true;
-    mesureSansCadre_ = !FenetreBureau::cadreConnu(this);
 }
 
-void FormHorloge::moveEvent(QMoveEvent *evenement)
+void FormHorloge::encadree()
 {
-    QWidget::moveEvent(evenement);
-    // WORKAROUND: the window manager frames the window some tens of milliseconds after its first
-    // show, and only then is its outer size known. A size recorded before that lacked the frame:
-    // it is recorded again, as the size event would have seen it, so the first refit does not
-    // count the frame as growth.
-    if (mesureSansCadre_ && FenetreBureau::cadreConnu(this)) {
-        mesureSansCadre_ = false;
-        etat_.LargeurPrecedente = CSng(Width(this));
-        etat_.HauteurPrecedente = CInt(Height(this));
-    }
-}
-
-void FormHorloge::showEvent(QShowEvent *evenement)
-{
-    QWidget::showEvent(evenement);
-    if (!depuisPremierAffichage_.isValid())
-        depuisPremierAffichage_.start();
+    // A size recorded before the frame was known lacked it: it is recorded again as the size
+    // event would see it now, so the refit does not count the frame as growth. The window is
+    // then fitted around the face within the frame it has.
+    if (arrete_)
+        return;
+    etat_.LargeurPrecedente = CSng(Width(this));
+    etat_.HauteurPrecedente = CInt(Height(this));
+    etat_.AjusterFenetre = true;
 }
 
 void FormHorloge::closeEvent(QCloseEvent *evenement)
 {
-    // While the settings panel is open the window takes no input, its close box included.
-    if (!isEnabled() && evenement->spontaneous() && !arrete_) {
-        evenement->ignore();
-        return;
-    }
     arreter();
     evenement->accept();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -44,8 +43,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
-    void moveEvent(QMoveEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
 
 private:
@@ -56,12 +53,11 @@ private:
 
     void setTaillePolice(double points);
     void capturerPosition();
-    bool attendreLeCadre() const;
+    QSizeF margesDuCadran() const;
+    void encadree();
 
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
     std::unique_ptr<Reveil> reveil_;
-    QElapsedTimer depuisPremierAffichage_;
     bool arrete_ = false;
-    bool mesureSansCadre_ = false;
 };

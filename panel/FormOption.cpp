@@ -7,15 +7,17 @@
 #include "panel/FormatsAlarme.h"
 #include "platform/Controles.h"
 #include "platform/Couleurs.h"
+#include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Geometrie.h"
+#include "platform/IconeProgramme.h"
 #include "platform/Liens.h"
 #include "platform/Onglets.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QVariant>
 
 #include <utility>
 
@@ -70,12 +73,6 @@ QString titre(bool sauvegardeEchouee)
                              : QStringLiteral("Reglages");
 }
 
-std::function<void()> &temoinSauvegardes()
-{
-    static std::function<void()> temoin;
-    return temoin;
-}
-
 void setCouleur(QWidget *controle, QPalette::ColorRole role, quint32 bgr)
 {
     QPalette p = controle->palette();
@@ -99,15 +96,6 @@ QFont arial1425()
     return police;
 }
 
-// The window-manager frame around a window's client area, once it is known.
-QMargins cadreDe(const QWidget *fenetre)
-{
-    const QRect dedans = fenetre->geometry();
-    const QRect dehors = fenetre->frameGeometry();
-    return {dedans.left() - dehors.left(), dedans.top() - dehors.top(),
-            dehors.right() - dedans.right(), dehors.bottom() - dedans.bottom()};
-}
-
 // A shape of the colour swatches: a filled circle with a thin black border.
 class Pastille : public QWidget
 {
@@ -128,21 +116,43 @@ private:
     QColor couleur_;
 };
 
-// A picture that shows its pixels as they are, even when it is disabled.
+// A picture that shows its pixels as they are, even when it is disabled, at its size in the
+// design; on a denser display it takes the picture drawn for that density ("@2x" beside the
+// file), never one stretched from fewer pixels.
+/// A picture of the about tab, made once for the application from its files and kept by it: a
+/// fresh icon at each opening of the panel would put the pictures drawn from it in the pixmap
+/// cache again, under keys of its own.
+QIcon imageAPropos(const char *nom, const QStringList &fichiers)
+{
+    const QByteArray propriete = QByteArrayLiteral("orvo-image-") + nom;
+    const QVariant gardee = QCoreApplication::instance()->property(propriete.constData());
+    if (gardee.canConvert<QIcon>())
+        return gardee.value<QIcon>();
+    QIcon image;
+    for (const QString &fichier : fichiers)
+        image.addFile(fichier);
+    QCoreApplication::instance()->setProperty(propriete.constData(), QVariant::fromValue(image));
+    return image;
+}
+
 class Image : public Etiquette
 {
 public:
-    Image(const QPixmap &pixmap, QWidget *parent) : Etiquette(parent), pixmap_(pixmap) {}
+    Image(const QIcon &image, QSize taille, QWidget *parent)
+        : Etiquette(parent), image_(image), taille_(taille)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.drawPixmap(0, 0, pixmap_);
+        p.drawPixmap(0, 0, image_.pixmap(taille_, devicePixelRatioF()));
     }
 
 private:
-    QPixmap pixmap_;
+    QIcon image_;
+    QSize taille_;
 };
 
 // The colour options are smaller than the style's usual option buttons: the indicator takes the
@@ -229,14 +239,12 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
       formulaires_(formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
-    // The clock's own icon, not a new one: every icon gets keys of its own in the pixmap cache,
-    // where the sizes drawn from it would pile up at each opening of the panel.
-    setWindowIcon(formulaires_.horloge().windowIcon());
+    setWindowIcon(iconeProgramme());
     setFont(QFont(QStringLiteral("Arial"), 8));
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
     // which the panel's will match, once the window manager has framed the clock.
-    const QMargins cadre = cadreDe(&formulaires_.horloge());
+    const QMargins cadre = FenetreBureau::cadre(&formulaires_.horloge());
     move(pixelsX(GaucheClient) - cadre.left(), pixelsY(HautClient) - cadre.top());
     if (cadre.isNull())
         gaucheAuCadre_ = pixelsX(GaucheClient);
@@ -278,6 +286,8 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
+    connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this,
+            &FormOption::ajusterAuCadre);
     connect(&FichierConfig::Suivi::instance(), &FichierConfig::Suivi::echecChange, this,
             [this](bool echec) { setWindowTitle(titre(echec)); });
 }
@@ -348,11 +358,15 @@ void FormOption::construireOptions(QWidget *onglet)
     placer(CheckPoint, 360, 2760, 1575, 375);
     CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
     placer(CheckDessus, 360, 3120, 1695, 375);
+    // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's
+    // width cuts the last letter of "Points clignotants". A box is as wide as its caption needs.
+    for (CaseACocher *boite : {CheckSec, CheckPoint, CheckDessus})
+        boite->resize(qMax(boite->width(), boite->sizeHint().width()), boite->height());
 }
 
 void FormOption::construireAPropos(QWidget *onglet)
 {
-    Image3 = new Image(QPixmap(QStringLiteral(":/horloge.png")), onglet);
+    Image3 = new Image(iconeProgramme(), {32, 32}, onglet);
     placer(Image3, 480, 480, 480, 480);
     Label3 = new Etiquette(onglet);
     Label3->setText(QStringLiteral("Horloge 1.01"));
@@ -371,7 +385,8 @@ void FormOption::construireAPropos(QWidget *onglet)
     FrameSite = new Cadre(onglet);
     placer(FrameSite, 480, 1200, 2295, 855);
     FrameSite->setCursor(pointeurLien);
-    ImageSite = new Image(QPixmap(QStringLiteral(":/banniere.png")), FrameSite);
+    ImageSite = new Image(imageAPropos("banniere", {QStringLiteral(":/banniere.png")}), {150, 35},
+                          FrameSite);
     placer(ImageSite, 0, 0, 2250, 525);
     ImageSite->setEnabled(false);
     LabelSite = new Etiquette(FrameSite);
@@ -382,7 +397,9 @@ void FormOption::construireAPropos(QWidget *onglet)
     frameMail = new Cadre(onglet);
     placer(frameMail, 240, 2400, 2895, 375);
     frameMail->setCursor(pointeurLien);
-    ImageMail = new Image(QPixmap(QStringLiteral(":/enveloppe32.png")), frameMail);
+    ImageMail = new Image(imageAPropos("enveloppe", {QStringLiteral(":/enveloppe32.png"),
+                                                     QStringLiteral(":/enveloppe16.png")}),
+                          {32, 32}, frameMail);
     placer(ImageMail, 0, 0, 480, 480);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));
@@ -419,11 +436,11 @@ double FormOption::hautPlace(double hauteurPanneau, double hauteurHorloge, doubl
 void FormOption::placerContreHorloge()
 {
     const FormHorloge &horloge = formulaires_.horloge();
-    const bool encadre = frameGeometry() != geometry();
+    const bool encadre = FenetreBureau::encadree(this);
     double hauteur = Height(this);
     if (!encadre) {
         // Not framed yet: its frame will be the clock's, when the clock has one.
-        const QMargins cadre = cadreDe(&horloge);
+        const QMargins cadre = FenetreBureau::cadre(&horloge);
         hauteur += (cadre.top() + cadre.bottom()) * twipsParPixelY();
     }
     const double haut = hautPlace(hauteur, Height(&horloge), Top(&horloge));
@@ -437,38 +454,21 @@ void FormOption::ajusterAuCadre()
     // WORKAROUND: placed before the clock had a frame to go by (at start-up), the panel's frame
     // was a guess; once the window is framed it is moved so that its client area stands at the
     // design's left edge and its bottom edge on the clock's top edge, as the placement meant.
-    if ((!basAuCadre_ && !gaucheAuCadre_) || frameGeometry() == geometry())
+    if (!basAuCadre_ && !gaucheAuCadre_)
         return;
-    const QMargins cadre = cadreDe(this);
-    const int gauche = gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : pos().x();
-    const int haut = basAuCadre_ ? *basAuCadre_ - frameGeometry().height() : pos().y();
+    const QMargins cadre = FenetreBureau::cadre(this);
+    const int gauche =
+        gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : FenetreBureau::origine(this).x();
+    const int haut = basAuCadre_ ? *basAuCadre_ - (height() + cadre.top() + cadre.bottom())
+                                 : FenetreBureau::origine(this).y();
     basAuCadre_.reset();
     gaucheAuCadre_.reset();
-    move(gauche, haut);
-}
-
-void FormOption::moveEvent(QMoveEvent *evenement)
-{
-    QWidget::moveEvent(evenement);
-    ajusterAuCadre();
-}
-
-void FormOption::showEvent(QShowEvent *evenement)
-{
-    QWidget::showEvent(evenement);
-    ajusterAuCadre();
+    FenetreBureau::deplacer(this, {gauche, haut});
 }
 
 void FormOption::Sauve(const ConfigHorloge &rec, qint16 couleur)
 {
     FichierConfig::Sauve(rec, couleur);
-    if (temoinSauvegardes())
-        temoinSauvegardes()();
-}
-
-void FormOption::observerSauvegardes(std::function<void()> temoin)
-{
-    temoinSauvegardes() = std::move(temoin);
 }
 
 void FormOption::Sauve()
@@ -527,14 +527,6 @@ void FormOption::keyPressEvent(QKeyEvent *evenement)
         break;
     }
     QWidget::keyPressEvent(evenement);
-}
-
-void FormOption::closeEvent(QCloseEvent *evenement)
-{
-    // The panel has no close box; OK is the only way out. A close request from the frame (which
-    // some window managers offer all the same) is turned down.
-    if (evenement->spontaneous())
-        evenement->ignore();
 }
 
 void FormOption::SSTab1_MouseMove()

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 struct ConfigHorloge;
@@ -36,8 +35,6 @@ public:
     /// Rewrites the settings file from rec, field 1 from couleur. Touches nothing of the panel, so
     /// it never needs one to be loaded.
     static void Sauve(const ConfigHorloge &rec, qint16 couleur);
-    /// Calls `temoin` after every save made through Sauve (tests); empty to stop.
-    static void observerSauvegardes(std::function<void()> temoin);
 
     /// Arms or disarms the alarm from CheckAlarme1, titles the clock and saves.
     void EtatAlarme1();
@@ -80,10 +77,7 @@ public:
     Etiquette *LabelMail;
 
 protected:
-    void closeEvent(QCloseEvent *evenement) override;
     void keyPressEvent(QKeyEvent *evenement) override;
-    void moveEvent(QMoveEvent *evenement) override;
-    void showEvent(QShowEvent *evenement) override;
 
 private:
     void construireAlarme(QWidget *onglet);

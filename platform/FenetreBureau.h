@@ -2,11 +2,18 @@
 #pragma once
 
 #include <QFlags>
+#include <QMargins>
 
+class Encadrement;
+class QPoint;
+class QResizeEvent;
+class QSize;
 class QWidget;
 
-/// What the window manager offers on a top-level window, and how it lists it. On X11 this is
-/// said through the EWMH and Motif hints; elsewhere the calls do nothing.
+/// Everything the program knows of the window manager: how a top-level window is typed, listed
+/// and offered to the user, the close requests it turns down, and the frame drawn around it.
+/// On X11 this is said through the EWMH and Motif hints and read from the window's properties
+/// and the window tree; elsewhere the hints do nothing and the platform's own frame is taken.
 namespace FenetreBureau {
 
 enum Fonction {
@@ -16,21 +23,45 @@ enum Fonction {
 };
 Q_DECLARE_FLAGS(Fonctions, Fonction)
 
-/// Keeps the window out of the taskbar and the pager and offers only the given functions (never
-/// minimise or maximise), after every show and every change of its flags. While the window is
-/// disabled it offers none, so it can be neither moved, resized nor closed from its frame.
+/// Takes charge of a top-level window for its whole life. At every show the window is typed
+/// and keeps out of the taskbar and the pager, offering only the given functions (never minimise
+/// or maximise), and its wait for the frame begins. A close asked through the frame is turned
+/// down when the window offers no close or is disabled. A disabled window keeps its frame and
+/// what the window manager offers, and undoes any move or resize made through the frame. A
+/// window minimised by the desktop (which nothing of the program can undo otherwise) is shown
+/// again.
 void gerer(QWidget *fenetre, Fonctions fonctions);
 
 /// Re-sends the hints now (after the window's flags changed, which makes Qt rewrite them).
 void reappliquer(QWidget *fenetre);
 
-/// How long, in milliseconds, a window that has just shown waits for the window manager to
-/// frame it before it goes on as if there were no frame to come.
-inline constexpr qint64 AttenteCadreMax = 2000;
+/// The window's framing: its notice Encadrement::encadree says "this window is framed now".
+/// Null for a window not taken in charge.
+Encadrement *encadrement(QWidget *fenetre);
 
-/// True when the window's frame geometry is final: the window manager has framed it, or there is
-/// no window manager to do so.
-bool cadreConnu(const QWidget *fenetre);
+/// True once the shown window is framed (or has no frame to come).
+bool encadree(const QWidget *fenetre);
+
+/// The frame the window manager draws around the client area, in the window's pixels; nothing
+/// until the window is framed.
+QMargins cadre(const QWidget *fenetre);
+
+/// The program's own assignment of the client area's size. The resize event it raises inside
+/// the call is a size event; the window system's later replies to it are not.
+void redimensionner(QWidget *fenetre, const QSize &taille);
+
+/// The outer frame's origin, in pixels: where the client area stands, less the frame.
+QPoint origine(const QWidget *fenetre);
+
+/// The program's own move of the window's outer frame to `origine`, in pixels. Once the window
+/// is framed the client area is placed inside the frame; before, the window manager is asked to
+/// put its frame there.
+void deplacer(QWidget *fenetre, const QPoint &origine);
+
+/// True when a resize event of the window is a size event: the program's own assignment, or a
+/// change the user made with the frame of an enabled window. The window system's replies to the
+/// program's assignments, and the frame's arrival, are not.
+bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
 
 } // namespace FenetreBureau
 

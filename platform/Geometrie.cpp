@@ -3,11 +3,9 @@
 
 #include "platform/FenetreBureau.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -32,17 +30,10 @@ int arrondi(double v)
     return static_cast<int>(std::lround(v));
 }
 
-constexpr int AttenteCadrePas = 5;
-
-void centrer(QWidget *fenetre)
+QSize tailleExterieure(const QWidget *fenetre)
 {
-    const QScreen *ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
-    if (!ecran)
-        return;
-    const QRect zone = ecran->geometry();
-    const QSize cadre = fenetre->frameGeometry().size();
-    fenetre->move(zone.x() + (zone.width() - cadre.width()) / 2,
-                  zone.y() + (zone.height() - cadre.height()) / 2);
+    const QMargins cadre = FenetreBureau::cadre(fenetre);
+    return fenetre->size().grownBy(cadre);
 }
 } // namespace
 
@@ -70,40 +61,42 @@ void placer(QWidget *controle, double x, double y, double w, double h)
 
 double Left(const QWidget *fenetre)
 {
-    return fenetre->frameGeometry().x() * twipsParPixelX();
+    return FenetreBureau::origine(fenetre).x() * twipsParPixelX();
 }
 double Top(const QWidget *fenetre)
 {
-    return fenetre->frameGeometry().y() * twipsParPixelY();
+    return FenetreBureau::origine(fenetre).y() * twipsParPixelY();
 }
 double Width(const QWidget *fenetre)
 {
-    return fenetre->frameGeometry().width() * twipsParPixelX();
+    return tailleExterieure(fenetre).width() * twipsParPixelX();
 }
 double Height(const QWidget *fenetre)
 {
-    return fenetre->frameGeometry().height() * twipsParPixelY();
+    return tailleExterieure(fenetre).height() * twipsParPixelY();
 }
 
 void setLeft(QWidget *fenetre, double twips)
 {
-    fenetre->move(pixelsX(twips), fenetre->pos().y());
+    FenetreBureau::deplacer(fenetre, {pixelsX(twips), FenetreBureau::origine(fenetre).y()});
 }
 void setTop(QWidget *fenetre, double twips)
 {
-    fenetre->move(fenetre->pos().x(), pixelsY(twips));
+    FenetreBureau::deplacer(fenetre, {FenetreBureau::origine(fenetre).x(), pixelsY(twips)});
 }
 
 void setWidth(QWidget *fenetre, double twips)
 {
-    const int cadre = fenetre->frameGeometry().width() - fenetre->width();
-    fenetre->resize(qMax(1, pixelsX(twips) - cadre), fenetre->height());
+    const QMargins cadre = FenetreBureau::cadre(fenetre);
+    const int client = pixelsX(twips) - cadre.left() - cadre.right();
+    FenetreBureau::redimensionner(fenetre, {qMax(1, client), fenetre->height()});
 }
 
 void setHeight(QWidget *fenetre, double twips)
 {
-    const int cadre = fenetre->frameGeometry().height() - fenetre->height();
-    fenetre->resize(fenetre->width(), qMax(1, pixelsY(twips) - cadre));
+    const QMargins cadre = FenetreBureau::cadre(fenetre);
+    const int client = pixelsY(twips) - cadre.top() - cadre.bottom();
+    FenetreBureau::redimensionner(fenetre, {fenetre->width(), qMax(1, client)});
 }
 
 void setTailleClient(QWidget *fenetre, double w, double h)
@@ -113,24 +106,13 @@ void setTailleClient(QWidget *fenetre, double w, double h)
 
 void centrerSurEcran(QWidget *fenetre)
 {
-    centrer(fenetre);
-    if (FenetreBureau::cadreConnu(fenetre))
+    const QScreen *ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
         return;
-    // WORKAROUND: the window manager frames a window some tens of milliseconds after it shows,
-    // without moving it when it keeps the place asked for, so no event says when the outer size
-    // is known; it is looked for until then, for two seconds at most.
-    auto *attente = new QTimer(fenetre);
-    attente->setInterval(AttenteCadrePas);
-    QElapsedTimer depuis;
-    depuis.start();
-    QObject::connect(attente, &QTimer::timeout, fenetre, [fenetre, attente, depuis] {
-        const bool connu = FenetreBureau::cadreConnu(fenetre);
-        if (connu)
-            centrer(fenetre);
-        if (connu || depuis.elapsed() > FenetreBureau::AttenteCadreMax)
-            attente->deleteLater();
-    });
-    attente->start();
+    const QRect zone = ecran->geometry();
+    const QSize dehors = tailleExterieure(fenetre);
+    FenetreBureau::deplacer(fenetre, {zone.x() + (zone.width() - dehors.width()) / 2,
+                                      zone.y() + (zone.height() - dehors.height()) / 2});
 }
 
 bool surUnEcran(double left, double top, double w, double h)

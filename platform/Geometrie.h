@@ -15,7 +15,7 @@ int pixelsY(double twips);
 void placer(QWidget *controle, double x, double y, double w, double h);
 
 /// A top-level window's Left, Top, Width and Height: its outer frame geometry in twips,
-/// decorations included, as the window manager reports them.
+/// decorations included, with the frame the window manager draws (none until it is framed).
 double Left(const QWidget *fenetre);
 double Top(const QWidget *fenetre);
 double Width(const QWidget *fenetre);
@@ -31,9 +31,8 @@ void setHeight(QWidget *fenetre, double twips);
 /// Sets the client area's size in twips.
 void setTailleClient(QWidget *fenetre, double w, double h);
 
-/// Moves a top-level window so that its outer frame is centred on its screen (the primary screen
-/// before it is first shown). Called as the window shows, before the window manager has framed
-/// it, it centres it again once the frame is known.
+/// Moves a top-level window so that its outer frame, as far as it is known, is centred on its
+/// screen (the primary screen before it is first shown).
 void centrerSurEcran(QWidget *fenetre);
 
 /// True when a window of that outer size placed at left, top (twips) would touch a screen.

@@ -6,7 +6,8 @@ set -euo pipefail
 construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
     qt6-qpa-plugins libgl-dev libxcb1-dev libx11-dev fonts-liberation xdg-utils)
 essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
-    faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev)
+    faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev
+    desktop-file-utils appstream librsvg2-bin man-db metacity icewm dbus)
 
 paquets=("${construction[@]}")
 [ "${1:-run}" = test ] && paquets+=("${essais[@]}")

@@ -177,6 +177,12 @@ int surPlace(const Cible &cible, const QByteArray &ligne)
 
 bool enEchec = false;
 
+std::function<void()> &temoinSauvegardes()
+{
+    static std::function<void()> temoin;
+    return temoin;
+}
+
 const char *raison(int erreur)
 {
     switch (erreur) {
@@ -230,7 +236,15 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
             erreur = surPlace(cible, ligne);
     }
     signaler(erreur);
+    // The observer hears of every save once it is over, whatever its outcome.
+    if (temoinSauvegardes())
+        temoinSauvegardes()();
     return erreur == 0;
+}
+
+void FichierConfig::observerSauvegardes(std::function<void()> temoin)
+{
+    temoinSauvegardes() = std::move(temoin);
 }
 
 FichierConfig::Lecture FichierConfig::lire(ConfigHorloge &rec)

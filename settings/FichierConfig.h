@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 /// The settings file "config.cfg" in the current directory. Only a regular file is read or
 /// written under that name, or the regular file that it links to: a link stays a link and its
 /// target gets the record. Anything else there (a folder, a FIFO, a socket, a device, a link to
@@ -30,6 +32,10 @@ inline constexpr qint64 TailleMaximale = 64 * 1024;
 /// in memory changes either way. The first failure after a success is reported on standard
 /// error in one line naming the file and the reason.
 bool Sauve(const ConfigHorloge &rec, qint16 couleur);
+
+/// Calls `temoin` after every save, whether it succeeded or not (tests); an empty function
+/// stops.
+void observerSauvegardes(std::function<void()> temoin);
 
 /// True while the last save failed.
 bool derniereSauveEchouee();

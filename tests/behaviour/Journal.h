@@ -5,11 +5,11 @@
 
 #include "app/Formulaires.h"
 #include "clock/FormHorloge.h"
-#include "panel/FormOption.h"
+#include "settings/FichierConfig.h"
 
 #include <QList>
 
-/// Every save made through the panel's Sauve, with the clock's title and the file's content at
+/// Every save of the settings file, with the clock's title and the file's content at
 /// that moment.
 class Journal
 {
@@ -22,11 +22,11 @@ public:
 
     explicit Journal(Formulaires &formulaires)
     {
-        FormOption::observerSauvegardes([this, &formulaires] {
+        FichierConfig::observerSauvegardes([this, &formulaires] {
             sauvegardes.append({formulaires.horloge().windowTitle(), Bac::lireConfig()});
         });
     }
-    ~Journal() { FormOption::observerSauvegardes({}); }
+    ~Journal() { FichierConfig::observerSauvegardes({}); }
 
     QStringList titres() const
     {

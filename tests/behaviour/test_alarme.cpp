@@ -381,6 +381,13 @@ void TestAlarme::noticeCommeDessinee()
     QCOMPARE(notice.minimumSize(), notice.maximumSize());
     QCOMPARE(notice.grab().toImage().pixelColor(2, 2), QColor(255, 0, 0));
     QCOMPARE(notice.frameGeometry().center(), notice.screen()->geometry().center());
+    // The program's icon, as on the clock window, and not the toolkit's generic one.
+    const auto image = [](const QIcon &icone) {
+        return icone.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QCOMPARE(image(notice.windowIcon()),
+             QImage(QStringLiteral(":/horloge.png")).convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(image(notice.windowIcon()), image(h.horloge().windowIcon()));
 
     QLabel *etiquette = notice.Label1;
     QCOMPARE(etiquette->text(), QStringLiteral("Alarme 1 "));

@@ -76,6 +76,8 @@ private slots:
     void clic();
     void rechargementSansSoulignement();
     void pointeurDesLiens();
+    void imagesALaDensiteDeLEcran_data();
+    void imagesALaDensiteDeLEcran();
     void panneauxSuccessifsPartagentLIcone();
 };
 
@@ -180,6 +182,52 @@ void TestAPropos::pointeurDesLiens()
         QCOMPARE(pointeur.pixmap().size(), QSize(32, 32));
         QCOMPARE(pointeur.hotSpot(), QPoint(5, 0)); // the fingertip
     }
+}
+
+void TestAPropos::imagesALaDensiteDeLEcran_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("simple");
+    QTest::addColumn<QString>("dense"); // the picture drawn for twice the density
+    QTest::addColumn<QSize>("taille");
+    QTest::newRow("icon") << "Image3"
+                          << ":/horloge.png"
+                          << ":/icones/horloge-orvo-64.png" << QSize(32, 32);
+    QTest::newRow("banner") << "ImageSite"
+                            << ":/banniere.png"
+                            << ":/banniere@2x.png" << QSize(150, 35);
+    QTest::newRow("envelope") << "ImageMail"
+                              << ":/enveloppe32.png"
+                              << ":/enveloppe32@2x.png" << QSize(32, 32);
+}
+
+void TestAPropos::imagesALaDensiteDeLEcran()
+{
+    // Run at every scale the suite sets (QT_SCALE_FACTOR): at twice the density a picture shows
+    // the pixels of the file drawn for it, one for one, at its size in the design.
+    QFETCH(QString, nom);
+    QFETCH(QString, simple);
+    QFETCH(QString, dense);
+    QFETCH(QSize, taille);
+    APropos a;
+    const QMap<QString, QWidget *> images{{"Image3", a.panneau().Image3},
+                                          {"ImageSite", a.panneau().ImageSite},
+                                          {"ImageMail", a.panneau().ImageMail}};
+    QWidget *image = images.value(nom);
+    QVERIFY(image);
+    const qreal densite = image->devicePixelRatioF();
+    const QImage source(densite == 2 ? dense : simple);
+    QCOMPARE(source.size(), taille * densite);
+    const QImage vue = image->grab(QRect(QPoint(0, 0), taille)).toImage();
+    QCOMPARE(vue.size(), source.size());
+    const QImage attendue = source.convertToFormat(vue.format());
+    // Where the picture is transparent the tab's background shows: compare opaque pixels only.
+    int differents = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            differents +=
+                qAlpha(source.pixel(x, y)) == 255 && vue.pixel(x, y) != attendue.pixel(x, y);
+    QCOMPARE(differents, 0);
 }
 
 void TestAPropos::panneauxSuccessifsPartagentLIcone()

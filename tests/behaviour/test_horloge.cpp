@@ -5,6 +5,8 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Controles.h"
+#include "platform/Encadrement.h"
+#include "platform/FenetreBureau.h"
 #include "platform/Conversion.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"
@@ -198,31 +200,54 @@ void TestHorloge::ajustementAutourDuCadran_data()
 {
     QTest::addColumn<int>("secondes");
     QTest::addColumn<double>("police");
-    QTest::newRow("hours and minutes") << 0 << 48.0;
-    QTest::newRow("with seconds") << 1 << 48.0;
-    QTest::newRow("zoomed face") << 0 << 61.0;
-    QTest::newRow("smallest face") << 1 << 8.0;
+    // The frame the window manager draws (left, top, right, bottom) and the margins expected
+    // around the face, in twips: the design's where the frame fits in them, the frame's where it
+    // does not.
+    QTest::addColumn<QMargins>("cadre");
+    QTest::addColumn<double>("margeLargeur");
+    QTest::addColumn<double>("margeHauteur");
+    const QMargins aucun;
+    QTest::newRow("hours and minutes") << 0 << 48.0 << aucun << 220.0 << 400.0;
+    QTest::newRow("with seconds") << 1 << 48.0 << aucun << 220.0 << 400.0;
+    QTest::newRow("zoomed face") << 0 << 61.0 << aucun << 220.0 << 400.0;
+    QTest::newRow("smallest face") << 1 << 8.0 << aucun << 220.0 << 400.0;
+    QTest::newRow("frame within the margins") << 0 << 48.0 << QMargins(1, 20, 1, 5) << 220.0
+                                              << 400.0;
+    QTest::newRow("tall title bar") << 0 << 48.0 << QMargins(0, 35, 0, 0) << 220.0 << 525.0;
+    QTest::newRow("tall title bar, small face") << 1 << 8.0 << QMargins(0, 35, 0, 0) << 220.0
+                                                << 525.0;
+    QTest::newRow("thick borders") << 0 << 48.0 << QMargins(8, 30, 8, 8) << 240.0 << 570.0;
 }
 
 void TestHorloge::ajustementAutourDuCadran()
 {
     QFETCH(int, secondes);
     QFETCH(double, police);
+    QFETCH(QMargins, cadre);
+    QFETCH(double, margeLargeur);
+    QFETCH(double, margeHauteur);
 
     Lancement l;
     FormHorloge &horloge = l.horloge();
+    // The window manager frames the window as it shows.
+    FenetreBureau::encadrement(&horloge)->extentsPubliees(cadre);
     l.etat.Config.AfficheSecondes = quint8(secondes);
     mettrePolice(horloge, police);
     QFile::remove(QStringLiteral("config.cfg"));
-    const QSize avant = horloge.frameGeometry().size();
+    const QSize avant = horloge.size();
 
     l.tick();
 
     const QLabel *cadran = horloge.Label1;
-    QVERIFY(qAbs(Height(&horloge) - (cadran->height() * twipsParPixelY() + 400)) <= DemiPixel);
-    QVERIFY(qAbs(Width(&horloge) - (cadran->width() * twipsParPixelX() + 220)) <= DemiPixel);
-    QVERIFY(horloge.frameGeometry().width() != avant.width());
-    QVERIFY(horloge.frameGeometry().height() != avant.height());
+    QVERIFY(qAbs(Height(&horloge) - (cadran->height() * twipsParPixelY() + margeHauteur)) <=
+            DemiPixel);
+    QVERIFY(qAbs(Width(&horloge) - (cadran->width() * twipsParPixelX() + margeLargeur)) <=
+            DemiPixel);
+    // The client area holds the whole face.
+    QVERIFY(horloge.width() >= cadran->width());
+    QVERIFY(horloge.height() >= cadran->height());
+    QVERIFY(horloge.width() != avant.width());
+    QVERIFY(horloge.height() != avant.height());
     QCOMPARE(horloge.Timer1->Interval(), 1000);
     QVERIFY(!l.etat.AjusterFenetre);
     // Both dimensions changed, one at a time: the font stays, and the size events saved it.

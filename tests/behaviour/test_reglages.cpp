@@ -4,6 +4,7 @@
 #include "Journal.h"
 
 #include "core/ModuleDeclar.h"
+#include "panel/FormOption.h"
 #include "panel/FormatsAlarme.h"
 #include "platform/Controles.h"
 #include "platform/Geometrie.h"
@@ -13,8 +14,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -88,6 +91,7 @@ private slots:
     void dessinEnTwips_data();
     void dessinEnTwips();
     void legendesDansLeBord();
+    void legendesEntieres();
     void optionsDeCouleurLisibles();
     void placementContreLHorloge();
     void ouvertureEtOK();
@@ -249,6 +253,45 @@ void TestReglages::legendesDansLeBord()
                          QByteArray::number(controle->geometry().top()) + " against " +
                          QByteArray::number(bord));
     }
+}
+
+void TestReglages::legendesEntieres()
+{
+    // Run at every scale the suite sets (QT_SCALE_FACTOR): text drawn at twice the pixels is not
+    // quite twice as wide, and a box that holds its caption at one scale may cut it at another.
+    Programme p;
+    FormOption &panneau = p.ouvrir();
+    // The rightmost pixel of the control that differs from its background, in its own pixels.
+    const auto dernierMarque = [](QWidget *controle) {
+        const QImage image = controle->grab().toImage();
+        const int fond = qGray(image.pixel(image.width() - 1, 0));
+        int dernier = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (fond - qGray(image.pixel(x, y)) > 0)
+                    dernier = qMax(dernier, x);
+        return dernier / image.devicePixelRatio();
+    };
+    QList<QWidget *> legendes;
+    for (QCheckBox *boite : panneau.findChildren<QCheckBox *>())
+        if (!boite->text().isEmpty())
+            legendes.append(boite);
+    for (QLabel *etiquette : panneau.findChildren<QLabel *>())
+        if (!etiquette->text().isEmpty() && (etiquette->alignment() & Qt::AlignLeft))
+            legendes.append(etiquette);
+    for (QWidget *controle : legendes) {
+        const QByteArray nom = controle->property("text").toString().toUtf8();
+        // Widened, the control shows the whole caption: none of it may reach the control's last
+        // pixel.
+        const QSize taille = controle->size();
+        controle->resize(taille.width() * 2, taille.height());
+        const double entiere = dernierMarque(controle);
+        controle->resize(taille);
+        QVERIFY2(entiere < taille.width() - 1, nom + ": the caption ends at " +
+                                                   QByteArray::number(entiere) + " in a control " +
+                                                   QByteArray::number(taille.width()) + " px wide");
+    }
+    QCOMPARE(legendes.size(), 6);
 }
 
 void TestReglages::optionsDeCouleurLisibles()

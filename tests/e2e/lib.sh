@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Shared steps of the end-to-end tests: a private X server with openbox, an empty working folder,
-# and clean-up of every process the test started (by PID).
+# Shared steps of the end-to-end tests: a private X server with a window manager, an empty working
+# folder, and clean-up of every process the test started (by PID).
+# Argument: the clock's executable. ORVO_GESTIONNAIRE chooses the window manager: openbox (the
+# default), openbox-nu (openbox drawing no decorations at all), metacity or icewm.
 set -euo pipefail
 
 HORLOGE="$1"
+GESTIONNAIRE_FENETRES="${ORVO_GESTIONNAIRE:-openbox}"
 TRAVAIL="$(mktemp -d)"   # the clock's working folder, empty at start
 PRIVE="$(mktemp -d)"     # the test's own files
 PIDS=()
@@ -31,6 +34,39 @@ attendre() {
     done
 }
 
+# demarrer_gestionnaire: the chosen window manager on $DISPLAY, until it manages windows.
+demarrer_gestionnaire() {
+    case "$GESTIONNAIRE_FENETRES" in
+    openbox)
+        openbox --sm-disable >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    openbox-nu)
+        # Every window without decorations or border: openbox publishes frame extents of zero.
+        sed -e 's|<applications>|&<application class="*"><decor>no</decor></application>|' \
+            -e 's|<keepBorder>yes</keepBorder>|<keepBorder>no</keepBorder>|' \
+            /etc/xdg/openbox/rc.xml >"$PRIVE/rc.xml"
+        openbox --sm-disable --config-file "$PRIVE/rc.xml" >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    metacity)
+        # metacity wants a session bus; the bus ends with it.
+        dbus-run-session -- sh -c 'echo $$ >"$1"; exec metacity --sm-disable --no-composite' \
+            sh "$PRIVE/metacity.pid" >"$PRIVE/gestionnaire.log" 2>&1 &
+        local bus=$!
+        attendre 10 test -s "$PRIVE/metacity.pid" || echec "metacity n'a pas démarré"
+        PIDS+=("$(cat "$PRIVE/metacity.pid")" "$bus")
+        ;;
+    icewm)
+        HOME="$PRIVE" icewm >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE_FENETRES" ;;
+    esac
+    attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
+        || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
+}
+
 demarrer_x() {
     # -displayfd picks a free display, so tests can run side by side.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
@@ -39,10 +75,7 @@ demarrer_x() {
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
     export DISPLAY=":$numero"
-    openbox --sm-disable >"$PRIVE/openbox.log" 2>&1 &
-    PIDS+=($!)
-    attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
-        || echec "openbox n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/openbox.log")"
+    demarrer_gestionnaire
 }
 
 # lancer_horloge [ENV=VAL...]: starts the clock in the working folder; sets HORLOGE_PID.
@@ -74,13 +107,40 @@ attendre_fin() {
     wait "$1" || STATUT=$?
 }
 
+# cadre ID: the frame around a window, in pixels: "LEFT RIGHT TOP BOTTOM", as the window manager
+# publishes it, or else as far as its frame window reaches beyond the client.
+cadre() {
+    local extents parent fenetre=$1 fx fy fw fh x y w h
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS)
+    if grep -q '= ' <<<"$extents"; then
+        sed 's/.*= //; s/,//g' <<<"$extents"
+        return
+    fi
+    # The ancestor just below the root is the frame window.
+    while parent=$(xwininfo -tree -id "$fenetre" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        ! xwininfo -tree -id "$fenetre" | grep -q 'Parent window id: .*(the root window)'; do
+        fenetre=$parent
+    done
+    read -r fx fy fw fh < <(xwininfo -id "$fenetre" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+    echo "$((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))"
+}
+
 # Outer frame origin of a window, in pixels: "X Y" (the client's place less the frame's extents).
 origine_cadre() {
     local x y gauche haut
     x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
     y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-    read -r gauche _ haut _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r gauche _ haut _ < <(cadre "$1")
     echo "$((x - gauche)) $((y - haut))"
+}
+
+# taille_exterieure ID: the window's outer size in pixels, frame included: "WxH".
+taille_exterieure() {
+    local l r t b w h
+    read -r l r t b < <(cadre "$1")
+    read -r w h < <(xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    echo "$((l + w + r))x$((t + h + b))"
 }
 
 # champ N: field N of the record in the working folder's config.cfg, without the line end.
@@ -94,9 +154,21 @@ attendre_fin_normale() {
     [ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
 }
 
+# cliquer ID X Y: a left click at pixel X, Y of the window's client area.
+cliquer() {
+    local x y
+    read -r x y < <(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+
+# demander_fermeture ID: asks the window to close, as its frame's close box does.
+demander_fermeture() {
+    wmctrl -i -c "$1"
+}
+
 # fermer ID: closes the clock's window through the window manager; the clock must end, status 0.
 fermer() {
-    wmctrl -i -c "$1"
+    demander_fermeture "$1"
     attendre_fin_normale "$HORLOGE_PID"
 }
 

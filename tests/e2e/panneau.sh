@@ -2,16 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Steps shared by the end-to-end tests of the settings panel (sourced after lib.sh).
 
-# Client-area origin of a window, in pixels: "X Y".
-origine_client() {
-    xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' '
-}
-
 # cliquer_twips ID X Y: a left click at twips X, Y of the window's client area.
 cliquer_twips() {
-    local x y
-    read -r x y < <(origine_client "$1")
-    xdotool mousemove $((x + $2 / 15)) $((y + $3 / 15)) click 1
+    cliquer "$1" $(($2 / 15)) $(($3 / 15))
 }
 
 # ouvrir_reglages ID_HORLOGE: a click on the face; sets PANNEAU to the panel's window id.

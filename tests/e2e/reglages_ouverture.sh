@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A click on the face opens "Reglages" right above the clock and disables the clock: the window
-# manager then offers it neither move nor resize, and a close request (openbox offers close on
-# every window, whatever the window asks) is turned down.
+# A click on the face opens "Reglages" right above the clock and disables the clock: it keeps its
+# frame and outer size, a close request through the window manager is turned down, and a drag of
+# its title bar leaves it where it was.
 # The panel refuses a close request too; its OK re-enables the clock and closes it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/panneau.sh"
@@ -13,11 +13,16 @@ lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
 attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
     || echec "la fenêtre de l'horloge n'offre pas la fermeture: $(actions "$horloge")"
+sleep 1.2 # past the first refit
+offert=$(actions "$horloge")
+dehors=$(taille_exterieure "$horloge")
 ouvrir_reglages "$horloge"
 
-# The clock takes no input while the panel is open.
-attendre 5 sh -c "! xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q -E 'MOVE|RESIZE'" \
-    || echec "l'horloge désactivée offre encore: $(actions "$horloge")"
+# The clock takes no input while the panel is open, and keeps its frame.
+sleep 0.5
+[ "$(actions "$horloge")" = "$offert" ] || echec "l'horloge désactivée offre autre chose: $(actions "$horloge")"
+[ "$(taille_exterieure "$horloge")" = "$dehors" ] \
+    || echec "taille extérieure $(taille_exterieure "$horloge") au lieu de $dehors, réglages ouverts"
 wmctrl -i -c "$horloge"
 sleep 0.5
 kill -0 "$HORLOGE_PID" 2>/dev/null || echec "l'horloge s'est fermée pendant que les réglages étaient ouverts"
@@ -41,9 +46,9 @@ sleep 0.5
 cliquer_twips "$PANNEAU" 1600 3900 # OK
 attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
     || echec "OK n'a pas fermé les réglages"
-attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
-    || echec "l'horloge n'est pas réactivée: $(actions "$horloge")"
-[ "$(xdotool getactivewindow)" = "$horloge" ] || echec "l'horloge n'a pas le focus après OK"
+attendre 5 sh -c "[ \$(xdotool getactivewindow) = $horloge ]" || echec "l'horloge n'a pas le focus après OK"
+[ "$(taille_exterieure "$horloge")" = "$dehors" ] \
+    || echec "taille extérieure $(taille_exterieure "$horloge") au lieu de $dehors, réglages fermés"
 
 # The next opening loads the panel again, against the clock as it now stands: the panel's bottom
 # edge on the clock's top edge.
@@ -55,8 +60,8 @@ read -r _ _ haut bas < <(xprop -id "$PANNEAU" _NET_FRAME_EXTENTS | sed 's/.*= //
 [ $((yp + haut + hauteur + bas)) -eq "$y0" ] \
     || echec "bas des réglages à $((yp + haut + hauteur + bas)), haut de l'horloge à $y0"
 cliquer_twips "$PANNEAU" 1600 3900
-attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
-    || echec "l'horloge n'est pas réactivée: $(actions "$horloge")"
+attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
+    || echec "OK n'a pas fermé les réglages"
 
 # Enabled again, it closes as always.
 wmctrl -i -c "$horloge"

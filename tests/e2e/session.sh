@@ -89,8 +89,13 @@ attendre_fenetre '^Reglages' >/dev/null
 ordre sauve-fin
 faits=$((faits + 1))
 rapport 'fait 1' "$faits"
-# Moved once more after the save: only the close that Die runs can record this place.
-deplacer "$id" 480 340
+# While the panel is open the clock refuses a move and stays where the save found it; the close
+# that Die runs records that place.
+read -r X Y < <(origine_cadre "$id")
+xdotool windowmove "$id" 480 340
+sleep 1.2
+[ "$(origine_cadre "$id")" = "$X $Y" ] ||
+    echec "l'horloge a bougé pendant que les réglages sont ouverts: $(origine_cadre "$id") au lieu de $X $Y"
 ordre meurs
 attendre_fin_normale "$HORLOGE_PID"
 verifier_record "$X" "$Y"

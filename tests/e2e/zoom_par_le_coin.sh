@@ -11,17 +11,20 @@ sleep 1.2 # past the first refit
 
 largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
-read -r gauche droite haut bas < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r gauche droite haut bas < <(cadre "$id")
 
 # The first refit fitted the frame, decorations included, around the 48-point digits: a 72-pixel
-# line plus 400 twips is 1480 twips, 99 pixels.
-[ $((haut + $(hauteur_client) + bas)) -eq 99 ] ||
-    echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de 99"
+# line plus 400 twips is 1480 twips, 99 pixels; a frame taller than those 400 twips is added to
+# the line whole, so the client area still holds it.
+attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
+[ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ] ||
+    echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
 
 # glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
 # motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
-# event then only records); sets TAILLES to the size the file holds after each motion and
-# LARGEUR_TIREE to the width the drag left. False when a tick fell during the drag.
+# event then only records); sets TAILLES to the size the file holds after each motion, LARGEURS
+# to the client's width after each, and LARGEUR_TIREE to the width the drag left. False when a
+# tick fell during the drag.
 ms() { echo $((10#$(date +%N) / 1000000)); }
 glisser() {
     local sens=$1 x y cx cy pas debut
@@ -33,10 +36,12 @@ glisser() {
     debut=$(date +%s)
     xdotool mousemove "$cx" "$cy" mousedown 1
     TAILLES=()
+    LARGEURS=()
     for pas in 1 2 3 4 5; do
         xdotool mousemove $((cx + sens * 10 * pas)) $((cy + sens * 10 * pas))
         sleep 0.06
         TAILLES+=("$(champ 2)")
+        LARGEURS+=("$(largeur_client)")
     done
     LARGEUR_TIREE=$(largeur_client)
     xdotool mouseup 1
@@ -45,18 +50,25 @@ glisser() {
 
 # zoomer SENS: a drag between two ticks (retried when a tick fell during it), then its checks.
 zoomer() {
-    local sens=$1 reussi=non essai avant attendu
+    local sens=$1 reussi=non essai avant attendu largeur depart pas
     for essai in 1 2 3; do
         avant=$(champ 2)
+        depart=$(largeur_client)
         if glisser "$sens"; then reussi=oui; break; fi
         echo "essai $essai : un top est tombé pendant le glissement, on recommence"
         sleep 1.2 # the refit that follows
     done
     [ "$reussi" = oui ] || echec "aucun glissement entre deux tops"
 
-    # openbox begins the drag at the first motion; the first size event after a refit only
-    # records the size; every later one steps the digits by one point and saves.
-    attendu="$avant $avant $((avant + sens)) $((avant + 2 * sens)) $((avant + 3 * sens))"
+    # openbox begins the drag at the first motion, metacity and icewm at the press: the first
+    # size event after a refit only records the size; every later one steps the digits by one
+    # point and saves.
+    attendu=""
+    pas=-1
+    for largeur in "${LARGEURS[@]}"; do
+        [ "$largeur" -eq "$depart" ] || pas=$((pas + 1))
+        attendu+="${attendu:+ }$((avant + sens * (pas > 0 ? pas : 0)))"
+    done
     [ "${TAILLES[*]}" = "$attendu" ] || echec "tailles enregistrées ${TAILLES[*]} au lieu de $attendu"
     echo "ok: ${TAILLES[*]}"
 

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "platform/IconeProgramme.h"
+
+#include <QGuiApplication>
+
+QIcon iconeProgramme()
+{
+    // Made once and kept by the application: a fresh icon for each notice would put its
+    // pictures in the pixmap cache again at every alarm.
+    if (QGuiApplication::windowIcon().isNull()) {
+        QIcon propre(QStringLiteral(":/horloge.png"));
+        for (const int cote : {16, 22, 48, 64, 128, 256})
+            propre.addFile(QStringLiteral(":/icones/horloge-orvo-%1.png").arg(cote),
+                           QSize(cote, cote));
+        QGuiApplication::setWindowIcon(
+            QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"), propre));
+    }
+    return QGuiApplication::windowIcon();
+}

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QIcon>
+
+/// The program icon of every window: the desktop theme's "org.example.HorlogeOrvo" when it is
+/// installed, else the program's own pictures of it (32 x 32 in 256 colours, and the desktop
+/// sizes from 16 to 256 pixels). It is also the application's icon, made once.
+QIcon iconeProgramme();

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The installed tree, as `cmake --install` lays it out under a temporary prefix: the launcher, the
+# AppStream file, the icon at every size and the manual page each pass the desktop's own checks.
+# Usage: arbre_installe.sh BUILD_FOLDER SOURCE_FOLDER
+set -euo pipefail
+CONSTRUCTION="$1"
+SOURCES="$2"
+RACINE="$(mktemp -d)"
+trap 'rm -rf "$RACINE"' EXIT
+echecs=0
+echec() { echo "ECHEC: $*" >&2; echecs=$((echecs + 1)); }
+
+cmake --install "$CONSTRUCTION" --prefix "$RACINE/usr" >/dev/null
+partage="$RACINE/usr/share"
+id=org.example.HorlogeOrvo
+
+[ -x "$RACINE/usr/bin/horloge-orvo" ] || echec "pas d'exécutable dans bin/"
+
+lanceur="$partage/applications/$id.desktop"
+if [ -f "$lanceur" ]; then
+    sortie=$(desktop-file-validate "$lanceur" 2>&1) || echec "desktop-file-validate: $sortie"
+    # desktop-file-validate prints warnings and hints with a zero status too.
+    [ -z "$sortie" ] || echec "desktop-file-validate signale: $sortie"
+    # The launcher starts the clock in the desktop's settings folder, with no field code that
+    # could bring outside text into the command.
+    exec_ligne=$(sed -n 's/^Exec=//p' "$lanceur")
+    [ "$exec_ligne" = "horloge-orvo --dossier-config" ] || echec "Exec=$exec_ligne"
+    grep -qx 'Icon=org.example.HorlogeOrvo' "$lanceur" || echec "Icon= ne nomme pas $id"
+    grep -q '^StartupWMClass=.' "$lanceur" || echec "pas de StartupWMClass"
+    grep -q '^Keywords\[fr\]=.*horloge' "$lanceur" || echec "pas de mots-clés français"
+    grep -q '^Keywords\[en\]=.*clock' "$lanceur" || echec "pas de mots-clés anglais"
+else
+    echec "pas de lanceur $lanceur"
+fi
+
+meta="$partage/metainfo/$id.metainfo.xml"
+if [ -f "$meta" ]; then
+    sortie=$(appstreamcli validate --no-net --no-color "$meta" 2>&1) \
+        || echec "appstreamcli validate: $sortie"
+    # Infos and warnings are reported with a zero status: none is accepted.
+    if grep -Eq '^[EWI]:' <<<"$sortie"; then echec "appstreamcli signale: $sortie"; fi
+    for balise in '<screenshot ' '<release version=.* date=' '<content_rating ' \
+        '<url type="homepage">' '<developer_name>' '<launchable type="desktop-id">'"$id"; do
+        grep -Eq "$balise" "$meta" || echec "metainfo sans $balise"
+    done
+    # The screenshot's stated size is that of the picture it stands for, docs/capture.png.
+    annoncee=$(sed -n 's/.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$meta")
+    reelle=$(identify -format '%wx%h' "$SOURCES/docs/capture.png")
+    [ "$annoncee" = "$reelle" ] || echec "capture annoncée $annoncee, docs/capture.png mesure $reelle"
+else
+    echec "pas de metainfo $meta"
+fi
+
+for cote in 16 22 32 48 64 128 256; do
+    icone="$partage/icons/hicolor/${cote}x${cote}/apps/$id.png"
+    if [ -f "$icone" ]; then
+        taille=$(identify -format '%wx%h' "$icone")
+        [ "$taille" = "${cote}x${cote}" ] || echec "$icone mesure $taille"
+    else
+        echec "pas d'icône de $cote px"
+    fi
+done
+svg="$partage/icons/hicolor/scalable/apps/$id.svg"
+if [ -f "$svg" ]; then
+    # Rendered at 256 px it is the 256 px picture, give or take the smoothing of the edges.
+    if rsvg-convert -w 256 -h 256 "$svg" -o "$RACINE/svg.png"; then
+        ecart=$(compare -metric RMSE "$partage/icons/hicolor/256x256/apps/$id.png" "$RACINE/svg.png" \
+            null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+        awk -v e="$ecart" 'BEGIN { exit !(e != "" && e < 0.02) }' \
+            || echec "l'icône vectorielle diffère de celle de 256 px (écart $ecart)"
+        rm -f "$RACINE/svg.png"
+    else
+        echec "$svg illisible"
+    fi
+else
+    echec "pas d'icône vectorielle"
+fi
+
+manuel="$partage/man/man1/horloge-orvo.1"
+if [ -f "$manuel" ]; then
+    # The checks a Debian package's manual pages get.
+    avertissements=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$manuel" 2>&1 >/dev/null)
+    [ -z "$avertissements" ] || echec "man signale: $avertissements"
+    texte=$(MANWIDTH=80 man -l "$manuel" 2>/dev/null)
+    for mot in --help --version --dossier-config config.cfg XDG_CONFIG_HOME; do
+        grep -q -- "$mot" <<<"$texte" || echec "la page de manuel ne parle pas de $mot"
+    done
+else
+    echec "pas de page de manuel"
+fi
+
+# Nothing else is installed, and nothing outside the prefix.
+attendus=$(printf '%s\n' usr/bin/horloge-orvo "usr/share/applications/$id.desktop" \
+    "usr/share/metainfo/$id.metainfo.xml" usr/share/man/man1/horloge-orvo.1 \
+    "usr/share/icons/hicolor/scalable/apps/$id.svg" \
+    $(for c in 16 22 32 48 64 128 256; do echo "usr/share/icons/hicolor/${c}x${c}/apps/$id.png"; done) |
+    sort)
+installes=$(cd "$RACINE" && find . -type f | sed 's|^\./||' | sort)
+[ "$installes" = "$attendus" ] || echec "fichiers installés: $(diff <(echo "$attendus") <(echo "$installes") | grep '^[<>]' | tr '\n' ' ')"
+
+# The sources the tree came from: the launcher's window class is the one the program gives.
+grep -qx 'StartupWMClass=Horloge Orvo' "$SOURCES/assets/$id.desktop" || echec "StartupWMClass"
+
+[ "$echecs" -eq 0 ] && echo "ok: arbre installé conforme"
+[ "$echecs" -eq 0 ]
