@@ -26,15 +26,33 @@
 #include <cstdlib>
 
 namespace {
-long rssKo()
+/// Resident memory, in kB: all of it, then its anonymous part and its shared-memory part (the
+/// audio client's buffers shared with the server are of the latter).
+struct Memoire
 {
+    long rss = -1;
+    long anonyme = -1;
+    long partagee = -1;
+};
+
+Memoire memoire()
+{
+    Memoire m;
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &ligne : status.readAll().split('\n'))
+        return m;
+    const auto valeur = [](const QByteArray &ligne) {
+        return ligne.mid(ligne.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
+    };
+    for (const QByteArray &ligne : status.readAll().split('\n')) {
         if (ligne.startsWith("VmRSS:"))
-            return ligne.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
+            m.rss = valeur(ligne);
+        else if (ligne.startsWith("RssAnon:"))
+            m.anonyme = valeur(ligne);
+        else if (ligne.startsWith("RssShmem:"))
+            m.partagee = valeur(ligne);
+    }
+    return m;
 }
 
 /// Shows until the window is on screen and painted, then lets its deleted windows go.
@@ -57,25 +75,30 @@ void vider()
     QApplication::processEvents();
 }
 
-/// Prints the memory after each round worth noting, and the growth after the tenth.
+/// Prints the memory after each round worth noting, and its growth since the tenth.
 class Releve
 {
 public:
     explicit Releve(const char *quoi) : quoi_(quoi) {}
     void noter(int tour, int total)
     {
-        const long rss = rssKo();
+        const Memoire m = memoire();
         if (tour == 10)
-            apresDix_ = rss;
-        if (tour == 1 || tour == 10 || tour % 100 == 0 || tour == total)
-            std::printf("%-8s %6d  %8ld kB  %+7ld kB since the 10th\n", quoi_, tour, rss,
-                        apresDix_ ? rss - apresDix_ : 0);
+            apresDix_ = m;
+        if (tour == 1 || tour == 10 || tour % 100 == 0 || tour == total) {
+            const bool depuis = tour >= 10;
+            std::printf("%-8s %6d  RSS %6ld kB (%+6ld)  anonymous %6ld kB (%+6ld)  shared memory "
+                        "%5ld kB (%+5ld)\n",
+                        quoi_, tour, m.rss, depuis ? m.rss - apresDix_.rss : 0, m.anonyme,
+                        depuis ? m.anonyme - apresDix_.anonyme : 0, m.partagee,
+                        depuis ? m.partagee - apresDix_.partagee : 0);
+        }
         std::fflush(stdout);
     }
 
 private:
     const char *quoi_;
-    long apresDix_ = 0;
+    Memoire apresDix_;
 };
 } // namespace
 
@@ -100,8 +123,9 @@ int main(int argc, char *argv[])
     formulaires.demarrer();
     attendreAffichage(formulaires.horloge());
 
-    std::printf("RSS at start: %ld kB (platform %s, style %s)\n", rssKo(),
-                qPrintable(QApplication::platformName()),
+    std::printf("RSS at start: %ld kB (platform %s, style %s); growth in brackets is since the "
+                "10th round\n",
+                memoire().rss, qPrintable(QApplication::platformName()),
                 qPrintable(QApplication::style()->name()));
     Releve releveNotices("notices");
     for (int tour = 1; tour <= notices; ++tour) {
