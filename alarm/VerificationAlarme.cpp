@@ -53,7 +53,10 @@ bool alarmeDue(quint8 alarmeActive, const QString &momentAlarme, QTime heure)
 Echeance VerificationAlarme::verifier(quint8 alarmeActive, const QString &momentAlarme,
                                       const QDateTime &instant, qint64 demarrage)
 {
-    const QString minute = texteHeureMinute(instant.time());
+    // The minute's text is needed only by an alarm that is on or a catch-up still held.
+    QString minute;
+    if (alarmeActive == 1 || rattrapage_)
+        minute = texteHeureMinute(instant.time());
     if (rattrapage_ && (rattrapage_->jour != instant.date() || rattrapage_->minute != minute))
         rattrapage_.reset();
 

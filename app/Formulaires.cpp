@@ -6,6 +6,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Controles.h"
+#include "platform/FenetreBureau.h"
 
 #include <QCoreApplication>
 
@@ -80,6 +81,7 @@ FormAlarme &Formulaires::alarme()
 {
     if (!alarme_) {
         alarme_ = std::make_unique<FormAlarme>(*this);
+        FenetreBureau::rattacher(alarme_.get(), horloge_.get());
         alarme_->Form_Load();
     }
     return *alarme_;

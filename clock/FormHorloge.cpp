@@ -5,7 +5,7 @@
 #include "app/Formulaires.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
@@ -37,7 +37,7 @@ bool actif(quint8 drapeau)
 FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     : QWidget(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Label1(new Etiquette(this)), Timer1(new Minuterie(this)), etat_(etat),
+      Label1(new Cadran(this)), Timer1(new Minuterie(this)), etat_(etat),
       formulaires_(formulaires), reveil_(std::make_unique<Reveil>(etat, formulaires, SonAlarme))
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
@@ -145,16 +145,16 @@ void FormHorloge::Timer1_Timer()
 
     const QTime maintenant = instant.time();
     if (actif(etat_.Config.AfficheSecondes)) {
-        Label1->setText(texteHeureLongue(maintenant));
+        Label1->setText(heureLongue_(maintenant));
     } else if (PointsVisibles == 1) {
-        Label1->setText(texteHeureMinute(maintenant));
+        Label1->setText(texteMinute(maintenant, true));
         if (actif(etat_.Config.ClignotePoints))
             PointsVisibles = 0;
     } else {
-        Label1->setText(texteHeureEspaceMinute(maintenant));
+        Label1->setText(texteMinute(maintenant, false));
         PointsVisibles = 1;
     }
-    Label1->adjustSize();
+    Label1->ajusterTaille();
 
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
@@ -177,6 +177,24 @@ QSizeF FormHorloge::margesDuCadran() const
     const QMargins cadre = FenetreBureau::cadre(this);
     return {qMax(MargeLargeur, (cadre.left() + cadre.right()) * twipsParPixelX()),
             qMax(MargeHauteur, (cadre.top() + cadre.bottom()) * twipsParPixelY())};
+}
+
+const QString &FormHorloge::texteMinute(QTime heure, bool deuxPoints)
+{
+    const int minute = heure.hour() * 60 + heure.minute();
+    if (minute != minuteDesTextes_) {
+        minuteDesTextes_ = minute;
+        texteDeuxPoints_ = texteHeureMinute(heure);
+        texteEspace_ = texteHeureEspaceMinute(heure);
+    }
+    return deuxPoints ? texteDeuxPoints_ : texteEspace_;
+}
+
+void FormHorloge::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::LocaleChange)
+        heureLongue_ = HeureLongue();
+    QWidget::changeEvent(evenement);
 }
 
 void FormHorloge::capturerPosition()

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/HeureDuJour.h"
+
 #include <QWidget>
 
 #include <memory>
 
 struct ModuleDeclar;
 class Formulaires;
-class Etiquette;
+class Cadran;
 class Minuterie;
 class Reveil;
 
@@ -36,7 +38,7 @@ public:
     /// The face's font size in points, as the face reports it.
     double taillePolice() const;
 
-    Etiquette *Label1;
+    Cadran *Label1;
     Minuterie *Timer1;
     QByteArray SonAlarme;
     quint8 PointsVisibles = 0;
@@ -44,6 +46,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
+    void changeEvent(QEvent *evenement) override;
 
 private:
     void Label1_Click();
@@ -53,6 +56,8 @@ private:
 
     void setTaillePolice(double points);
     void capturerPosition();
+    /// "hh:mm" or "hh mm" of the time, formatted only when its minute is not the last one's.
+    const QString &texteMinute(QTime heure, bool deuxPoints);
     QSizeF margesDuCadran() const;
     void encadree();
 
@@ -60,4 +65,8 @@ private:
     Formulaires &formulaires_;
     std::unique_ptr<Reveil> reveil_;
     bool arrete_ = false;
+    HeureLongue heureLongue_;
+    int minuteDesTextes_ = -1; // minute of the day that the two minute texts show
+    QString texteDeuxPoints_;
+    QString texteEspace_;
 };

@@ -5,7 +5,7 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormatsAlarme.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Couleurs.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"

@@ -300,6 +300,7 @@ public:
         tenue_.taille = taille;
     }
     void tenirOrigine(const QPoint &origine) { tenue_.origine = origine; }
+    void rattacher(QWidget *proprietaire) { proprietaire_ = proprietaire; }
     bool dernierEstTaille() const { return dernierEstTaille_; }
 
 protected:
@@ -385,6 +386,9 @@ private:
             encadrement_.encadrerMaintenant(handle ? handle->frameMargins() : QMargins());
             return;
         }
+        // Before the window is mapped, which is when Qt tells the window manager its owner.
+        if (proprietaire_ && proprietaire_->windowHandle())
+            handle->setTransientParent(proprietaire_->windowHandle());
         const auto fenetreX = static_cast<xcb_window_t>(handle->winId());
         EcouteX11::instance().inscrire(fenetreX, this);
         // Before the window is mapped: the window manager reads the hints when it takes it.
@@ -451,6 +455,7 @@ private:
     }
 
     QPointer<QWidget> fenetre_;
+    QPointer<QWidget> proprietaire_;
     FenetreBureau::Fonctions fonctions_;
     Encadrement encadrement_;
     std::vector<Attendue> attendues_;
@@ -527,6 +532,12 @@ void FenetreBureau::gerer(QWidget *fenetre, Fonctions fonctions)
 {
     if (!gardienDe(fenetre))
         new Gardien(fenetre, fonctions);
+}
+
+void FenetreBureau::rattacher(QWidget *fenetre, QWidget *proprietaire)
+{
+    if (Gardien *g = gardienDe(fenetre))
+        g->rattacher(proprietaire);
 }
 
 void FenetreBureau::reappliquer(QWidget *fenetre)

@@ -32,6 +32,12 @@ Q_DECLARE_FLAGS(Fonctions, Fonction)
 /// again.
 void gerer(QWidget *fenetre, Fonctions fonctions);
 
+/// The window, taken in charge, belongs to `proprietaire` from its next show on: the window
+/// manager keeps it above its owner. Without an owner a tool window belongs to the whole program,
+/// and metacity lifts every tool window of a program into the highest layer any of them has: the
+/// clock raised would cover the notice kept above all windows.
+void rattacher(QWidget *fenetre, QWidget *proprietaire);
+
 /// Re-sends the hints now (after the window's flags changed, which makes Qt rewrite them).
 void reappliquer(QWidget *fenetre);
 

@@ -76,5 +76,15 @@ QString texteHeureEspaceMinute(QTime heure)
 
 QString texteHeureLongue(QTime heure, const QLocale &region)
 {
-    return region.toString(heure, sansFuseau(region.timeFormat(QLocale::LongFormat)));
+    return HeureLongue(region)(heure);
+}
+
+HeureLongue::HeureLongue(const QLocale &region)
+    : region_(region), motif_(sansFuseau(region.timeFormat(QLocale::LongFormat)))
+{
+}
+
+QString HeureLongue::operator()(QTime heure) const
+{
+    return region_.toString(heure, motif_);
 }

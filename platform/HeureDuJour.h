@@ -33,3 +33,15 @@ QString texteHeureMinute(QTime heure);
 QString texteHeureEspaceMinute(QTime heure);
 /// The regional long time with seconds, without the time-zone name.
 QString texteHeureLongue(QTime heure, const QLocale &region = QLocale::system());
+
+/// texteHeureLongue with the region's pattern worked out once, for a text every second.
+class HeureLongue
+{
+public:
+    explicit HeureLongue(const QLocale &region = QLocale::system());
+    QString operator()(QTime heure) const;
+
+private:
+    QLocale region_;
+    QString motif_;
+};

@@ -7,7 +7,7 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Liens.h"
 #include "platform/Onglets.h"
 

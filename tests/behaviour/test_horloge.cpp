@@ -4,7 +4,7 @@
 #include "app/Formulaires.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
-#include "platform/Controles.h"
+#include "platform/Cadran.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
 #include "platform/Conversion.h"

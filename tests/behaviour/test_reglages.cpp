@@ -6,6 +6,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "panel/FormatsAlarme.h"
+#include "platform/Cadran.h"
 #include "platform/Controles.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"

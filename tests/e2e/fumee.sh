@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What every desktop must give: the clock shows the time from its first second with its whole face
-# in the client area, the panel opens on a click on the face and closes on OK, and closing the
-# clock through its frame saves the place its frame stands at.
+# in the client area, a start-up saves only what its load sequence and its refit save, the panel
+# opens on a click on the face and closes on OK while the clock keeps its frame and place, and
+# closing the clock through its frame saves the place its frame stands at.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/panneau.sh"
 demarrer_x
+"$ORVO_COMPTEUR_SAUVEGARDES" "$TRAVAIL" config.cfg >"$PRIVE/sauvegardes.log" &
+PIDS+=($!)
+attendre 10 grep -q '^pret$' "$PRIVE/sauvegardes.log" || echec "le compteur de sauvegardes n'écoute pas"
 lancer_horloge
 
 horloge=$(attendre_fenetre '^Horloge Orvo$')
@@ -31,12 +35,29 @@ read -r w h x y cw ch < <(chiffres "$horloge")
 [ "$h" -ge 40 ] && [ "$y" -ge 3 ] && [ $((y + h)) -le $((ch - 3)) ] && [ "$x" -ge 1 ] &&
     [ $((x + w)) -le $((cw - 1)) ] || echec "cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"
 read -r gauche droite haut bas < <(cadre "$horloge")
-echo "ok: $GESTIONNAIRE_FENETRES, cadre $gauche,$droite,$haut,$bas, client ${cw}x$ch, extérieur $(taille_exterieure "$horloge")"
+exterieur=$(taille_exterieure "$horloge")
+origine=$(origine_cadre "$horloge")
+echo "ok: $GESTIONNAIRE_FENETRES, horloge: cadre $gauche,$droite,$haut,$bas, client ${cw}x$ch, extérieur $exterieur"
+
+# Past the refit nothing is saved without the user: the panel's load sequence applies the six
+# stored settings of a fresh record (six saves), the refit's two assignments save once each.
+sleep 1
+sauvegardes=$(grep -c '^sauvegarde' "$PRIVE/sauvegardes.log" || true)
+[ "$sauvegardes" -eq 8 ] ||
+    echec "$sauvegardes sauvegardes au démarrage au lieu de 8: $(tr '\n' ' ' <"$PRIVE/sauvegardes.log")"
 
 ouvrir_reglages "$horloge"
+# While the panel is open the clock keeps its frame, its size and its place.
+sleep 1
+[ "$(taille_exterieure "$horloge")" = "$exterieur" ] && [ "$(origine_cadre "$horloge")" = "$origine" ] ||
+    echec "l'horloge est passée de $exterieur en $origine à $(taille_exterieure "$horloge") en $(origine_cadre "$horloge") avec les réglages ouverts"
+read -r pg pd ph pb < <(cadre "$PANNEAU")
+echo "ok: réglages: cadre $pg,$pd,$ph,$pb, client $(xwininfo -id "$PANNEAU" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'), extérieur $(taille_exterieure "$PANNEAU")"
 cliquer_twips "$PANNEAU" 1600 3900 # OK
 attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
     || echec "OK n'a pas fermé les réglages"
+[ "$(taille_exterieure "$horloge")" = "$exterieur" ] ||
+    echec "l'horloge fait $(taille_exterieure "$horloge") après les réglages au lieu de $exterieur"
 
 sleep 1.2 # a tick captures the place
 read -r x y < <(origine_cadre "$horloge")

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Cadran.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <cmath>
+
+namespace {
+bool uni(const QBrush &brosse)
+{
+    return brosse.style() == Qt::SolidPattern && brosse.color().alpha() == 255;
+}
+
+/// A character's picture is for one place of the face, to the 64th of a pixel as text is laid.
+quint64 cleDeCase(QChar c, qreal bordGauche)
+{
+    return (quint64(c.unicode()) << 32) | quint32(qRound(bordGauche * 64));
+}
+} // namespace
+
+Cadran::Cadran(QWidget *parent) : Etiquette(parent) {}
+
+void Cadran::setText(const QString &texte)
+{
+    const QString avant = text();
+    if (texte == avant)
+        return;
+    if (!isVisible()) {
+        QLabel::setText(texte);
+        return;
+    }
+    // The label would repaint its whole text; the characters that keep their place and their
+    // picture need not be drawn again. The new text is in place before any picture of it is cut.
+    const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    QLabel::setText(texte);
+    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+    QRegion changee;
+    if (changementsSurPlace(avant, texte, changee))
+        update(changee);
+    else
+        update();
+}
+
+bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRegion &region)
+{
+    if (avant.size() != apres.size() || !atlasAJour())
+        return false;
+    const QVector<qreal> bordsAvant = bords(avant);
+    if (bordsAvant.isEmpty() || bords(apres) != bordsAvant || !preparer(apres, bordsAvant))
+        return false;
+    for (qsizetype i = 0; i < apres.size(); ++i) {
+        if (avant.at(i) == apres.at(i))
+            continue;
+        // The old character was drawn from its picture and its ink stayed in its cell: nothing
+        // outside the cell changes.
+        const auto ancienne = cases_.constFind(cleDeCase(avant.at(i), bordsAvant[i]));
+        if (ancienne == cases_.constEnd() || !ancienne->fidele)
+            return false;
+        region += rectDeCase(bordsAvant, int(i));
+    }
+    return true;
+}
+
+void Cadran::ajusterTaille()
+{
+    const QVector<qreal> b = bords(text());
+    if (!b.isEmpty() && b == bordsAjustes_ && size() == tailleAjustee_)
+        return;
+    adjustSize();
+    bordsAjustes_ = b;
+    tailleAjustee_ = size();
+}
+
+QSize Cadran::sizeHint() const
+{
+    // The text's size depends on its characters' advances only: a text whose cells stand where
+    // the last measured one's did has its size.
+    const QVector<qreal> b = bords(text());
+    if (b.isEmpty() || b != bordsMemo_ || !tailleMemo_.isValid()) {
+        tailleMemo_ = QLabel::sizeHint();
+        tailleMiniMemo_ = QLabel::minimumSizeHint();
+        bordsMemo_ = b;
+    }
+    return tailleMemo_;
+}
+
+QSize Cadran::minimumSizeHint() const
+{
+    sizeHint();
+    return tailleMiniMemo_;
+}
+
+void Cadran::changeEvent(QEvent *evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::FontChange:
+        avances_.clear();
+        paires_.clear();
+        [[fallthrough]];
+    case QEvent::ContentsRectChange:
+    case QEvent::StyleChange:
+        tailleMemo_ = QSize();
+        bordsMemo_.clear();
+        bordsAjustes_.clear();
+        break;
+    default:
+        break;
+    }
+    Etiquette::changeEvent(evenement);
+}
+
+qreal Cadran::avance(QChar c) const
+{
+    auto trouvee = avances_.constFind(c);
+    if (trouvee == avances_.constEnd()) {
+        const QFontMetricsF mesure(font(), this);
+        const bool dessinable = c.isPrint() && !c.isSurrogate() && c != u'&' && mesure.inFont(c);
+        trouvee = avances_.insert(c, dessinable ? mesure.horizontalAdvance(c) : qQNaN());
+    }
+    return *trouvee;
+}
+
+bool Cadran::sansCrenage(QChar gauche, QChar droite) const
+{
+    const quint32 paire = (quint32(gauche.unicode()) << 16) | droite.unicode();
+    auto trouvee = paires_.constFind(paire);
+    if (trouvee == paires_.constEnd()) {
+        const QFontMetricsF mesure(font(), this);
+        const qreal ensemble = mesure.horizontalAdvance(QString(gauche) + droite);
+        trouvee = paires_.insert(paire, ensemble == avance(gauche) + avance(droite));
+    }
+    return *trouvee;
+}
+
+QVector<qreal> Cadran::bords(const QString &texte) const
+{
+    const QFont &police = font();
+    const Qt::Alignment horizontal =
+        QStyle::visualAlignment(Qt::LeftToRight, alignment()) & ~Qt::AlignAbsolute &
+        Qt::AlignHorizontal_Mask;
+    if (texte.isEmpty() || horizontal != Qt::AlignLeft || wordWrap() || indent() > 0 ||
+        textFormat() == Qt::RichText || Qt::mightBeRichText(texte) || texte.isRightToLeft() ||
+        police.underline() || police.strikeOut() || police.overline() ||
+        police.letterSpacing() != 0 || police.wordSpacing() != 0)
+        return {};
+    QVector<qreal> resultat;
+    resultat.reserve(texte.size() + 1);
+    qreal x = contentsRect().left() + margin();
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const qreal a = avance(texte.at(i));
+        if (std::isnan(a) || (i > 0 && !sansCrenage(texte.at(i - 1), texte.at(i))))
+            return {};
+        resultat.append(x);
+        x += a;
+    }
+    resultat.append(x);
+    return resultat;
+}
+
+QRect Cadran::rectDeCase(const QVector<qreal> &b, int i) const
+{
+    const qreal e = cle_.echelle;
+    const QRect contenu = contentsRect();
+    const qreal gauche = std::floor(b[i] * e) / e;
+    const qreal droite = std::floor(b[i + 1] * e) / e;
+    return QRectF(gauche, contenu.top(), droite - gauche, contenu.height()).toAlignedRect();
+}
+
+bool Cadran::atlasAJour()
+{
+    const QPalette &couleurs = palette();
+    const QBrush &chiffres = couleurs.brush(foregroundRole());
+    const QBrush &fond = couleurs.brush(backgroundRole());
+    if (!autoFillBackground() || !uni(chiffres) || !uni(fond))
+        return false;
+    // The text lies on the left: the width of the face moves no picture, its height does.
+    const QRect contenu = contentsRect();
+    Cle cle{font(),
+            chiffres.color().rgb(),
+            fond.color().rgb(),
+            devicePixelRatioF(),
+            QRect(contenu.topLeft(), QSize(0, contenu.height())),
+            isEnabled()};
+    if (!(cle == cle_)) {
+        cases_.clear();
+        cle_ = cle;
+    }
+    return true;
+}
+
+bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
+{
+    bool manque = false;
+    bool fidele = true;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
+        manque = manque || image == cases_.constEnd();
+        fidele = fidele && (image == cases_.constEnd() || image->fidele);
+    }
+    if (!manque)
+        return fidele;
+
+    // The whole text drawn as the plain label draws it, at the same place: the rasteriser's
+    // pixels depend on where a glyph lies, so each picture is cut from there and serves only
+    // there.
+    const qreal e = cle_.echelle;
+    QImage entier(QSize(width(), height()) * e, QImage::Format_RGB32);
+    entier.setDevicePixelRatio(e);
+    dessinEntier_ = true;
+    render(&entier, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    dessinEntier_ = false;
+    ++rendus_;
+
+    const QFontMetricsF mesure(font(), this);
+    fidele = true;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const quint64 cle = cleDeCase(texte.at(i), b[i]);
+        if (cases_.contains(cle)) {
+            fidele = fidele && cases_.value(cle).fidele;
+            continue;
+        }
+        // Its ink, with a device pixel of antialiasing on each side, must stay in its cell (a
+        // space has none).
+        const QRectF encre = mesure.boundingRect(texte.at(i)).translated(b[i], 0);
+        const QRect cellule = rectDeCase(b, int(i));
+        const qreal gauche = std::floor(b[i] * e) / e;
+        const qreal droite = std::floor(b[i + 1] * e) / e;
+        const bool dedans = encre.isEmpty() ||
+                            (encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite);
+        QImage morceau = entier.copy(QRectF(QPointF(gauche, cellule.top()) * e,
+                                            QSizeF(droite - gauche, cellule.height()) * e)
+                                         .toRect());
+        morceau.setDevicePixelRatio(e);
+        cases_.insert(cle, Case{QPixmap::fromImage(morceau), dedans});
+        fidele = fidele && dedans;
+    }
+    return fidele;
+}
+
+bool Cadran::pretes(const QString &texte, const QVector<qreal> &b) const
+{
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
+        if (image == cases_.constEnd() || !image->fidele)
+            return false;
+    }
+    return true;
+}
+
+void Cadran::paintEvent(QPaintEvent *evenement)
+{
+    // Pictures are cut outside paint events only (a widget cannot draw itself while it paints):
+    // a text whose pictures are not all there yet is drawn whole.
+    const QString texte = text();
+    const QVector<qreal> b = !dessinEntier_ && atlasAJour() ? bords(texte) : QVector<qreal>();
+    if (b.isEmpty() || !pretes(texte, b)) {
+        QLabel::paintEvent(evenement);
+        return;
+    }
+    QPainter p(this);
+    const qreal e = cle_.echelle;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (evenement->rect().intersects(rectDeCase(b, int(i))))
+            p.drawPixmap(QPointF(std::floor(b[i] * e) / e, contentsRect().top()),
+                         cases_.value(cleDeCase(texte.at(i), b[i])).image);
+    }
+}

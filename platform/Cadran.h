@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Controles.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QVector>
+
+/// The clock's face: a label (text, auto-size, colours, Click) that draws each character of its
+/// text from pictures rendered once for the current font, size and colours, and repaints only
+/// the characters that changed. Its pixels are those the plain label draws: a character whose
+/// ink would leave its own cell, a pair that kerns or a character from another font makes the
+/// face draw that text whole, as the plain label does.
+class Cadran : public Etiquette
+{
+    Q_OBJECT
+public:
+    explicit Cadran(QWidget *parent = nullptr);
+
+    /// Sets the text as QLabel::setText does, but repaints only the characters that changed when
+    /// the others keep their place.
+    void setText(const QString &texte);
+
+    /// Fits the face to its text, as auto-size does. A text whose characters stand where those
+    /// of the text last fitted stood, in the same font, has that text's size: it is not measured
+    /// again.
+    void ajusterTaille();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    /// How many times the face has drawn a whole text to cut character pictures from.
+    int rendus() const { return rendus_; }
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override;
+    void changeEvent(QEvent *evenement) override;
+
+private:
+    /// What the character pictures depend on besides the character.
+    struct Cle
+    {
+        QFont police;
+        QRgb chiffres = 0;
+        QRgb fond = 0;
+        qreal echelle = 0;
+        QRect contenu;
+        bool actif = true;
+        bool operator==(const Cle &autre) const = default;
+    };
+
+    /// One character's picture at one place of the face.
+    struct Case
+    {
+        QPixmap image;
+        bool fidele = false; // its ink stays in its cell, so the picture can stand for it
+    };
+
+    bool atlasAJour();
+    QVector<qreal> bords(const QString &texte) const;
+    qreal avance(QChar c) const;
+    bool sansCrenage(QChar gauche, QChar droite) const;
+    /// Cuts the pictures the text lacks from a drawing of the whole text; returns whether every
+    /// character of the text can be drawn from its picture.
+    bool preparer(const QString &texte, const QVector<qreal> &bords);
+    /// Whether every character of the text has a faithful picture at its place.
+    bool pretes(const QString &texte, const QVector<qreal> &bords) const;
+    QRect rectDeCase(const QVector<qreal> &bords, int i) const;
+    bool changementsSurPlace(const QString &avant, const QString &apres, QRegion &region);
+
+    Cle cle_;
+    QHash<quint64, Case> cases_;
+    mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
+    mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
+    mutable QVector<qreal> bordsMemo_;
+    QVector<qreal> bordsAjustes_; // the cells of the text last fitted, empty when unknown
+    QSize tailleAjustee_;
+    mutable QSize tailleMemo_;
+    mutable QSize tailleMiniMemo_;
+    int rendus_ = 0;
+    bool dessinEntier_ = false;
+};

@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: MIT
+// The face draws its characters from pictures rendered once and repaints only those that
+// change: its pixels must stay those of a plain label with the same text, font and colours.
+#include "Fixture.h"
+
+#include "app/Formulaires.h"
+#include "clock/FormHorloge.h"
+#include "core/ModuleDeclar.h"
+#include "panel/FormOption.h"
+#include "platform/Cadran.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+/// The program started in the sandbox, its face at a font size, in a colour scheme.
+struct Lancement
+{
+    Lancement(int schema, int points)
+    {
+        Bac::ecrireConfig(QByteArray::number(schema) + ',' + QByteArray::number(points) +
+                          ",,0,1,\"00\",\"00\",0,0,0\r\n");
+        formulaires.demarrer();
+    }
+    FormHorloge &horloge() { return formulaires.horloge(); }
+    Cadran &cadran() { return *formulaires.horloge().Label1; }
+
+    Bac bac;
+    ModuleDeclar etat;
+    Formulaires formulaires{etat};
+};
+
+/// What a plain label beside the face shows with the face's text, font, colours and size.
+QImage commeUnLibelle(const Cadran &cadran)
+{
+    // A window of its own: a child of the clock's window would make it repaint when it goes.
+    QLabel libelle;
+    libelle.setAttribute(Qt::WA_DontShowOnScreen);
+    libelle.setFont(cadran.font());
+    libelle.setPalette(cadran.palette());
+    libelle.setAutoFillBackground(cadran.autoFillBackground());
+    libelle.setText(cadran.text());
+    libelle.resize(cadran.size());
+    return libelle.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+static int nDump=0;
+bool memes(const QImage &a, const QImage &b){ if(a==b) return true; ++nDump; a.save(QString("/tmp/cad_%1_a.png").arg(nDump)); b.save(QString("/tmp/cad_%1_b.png").arg(nDump)); qWarning("dump %d %dx%d %dx%d", nDump, a.width(),a.height(),b.width(),b.height()); return false;}
+QImage rendu(QWidget &w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// The face's pixels as the window system holds them, after the paints asked for so far.
+QImage aLEcran(Cadran &cadran)
+{
+    QWidget *fenetre = cadran.window();
+    const qreal e = cadran.devicePixelRatioF();
+    QImage ecran = fenetre->screen()->grabWindow(fenetre->winId()).toImage();
+    ecran = ecran.copy(QRectF(QPointF(cadran.pos()) * e, QSizeF(cadran.size()) * e).toRect());
+    ecran.setDevicePixelRatio(e);
+    return ecran.convertToFormat(QImage::Format_RGB32);
+}
+
+/// Where the face has painted itself since the last call.
+class Peintures : public QObject
+{
+public:
+    explicit Peintures(QWidget *w) { w->installEventFilter(this); }
+    const QRegion &region() const { return region_; }
+    QRegion prendre() { return std::exchange(region_, QRegion()); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        if (evenement->type() == QEvent::Paint)
+            region_ += static_cast<QPaintEvent *>(evenement)->region();
+        return false;
+    }
+
+private:
+    QRegion region_;
+};
+
+/// The pixel column where the character at a place of the text begins.
+int gaucheDe(const QWidget &cadran, const QString &texte, int place)
+{
+    return qFloor(QFontMetricsF(cadran.font()).horizontalAdvance(texte.left(place)));
+}
+
+QString chiffreDifferent(const QString &texte, int position)
+{
+    QString autre = texte;
+    autre[position] = QChar(u'0' + (texte.at(position).digitValue() + 1) % 10);
+    return autre;
+}
+} // namespace
+
+class TestCadran : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void echelle();
+    void memesPixelsQuUnLibelle_data();
+    void memesPixelsQuUnLibelle();
+    void seulsLesCaracteresChangesSontRepeints_data();
+    void seulsLesCaracteresChangesSontRepeints();
+    void imagesRefaitesAuChangementDeSchemaOuDeTaille();
+    void tailleSuitLeTexte_data();
+    void tailleSuitLeTexte();
+};
+
+void TestCadran::echelle()
+{
+    // The suite also runs with every window at twice the scale: check that it did.
+    Lancement l(0, 48);
+    const qreal attendue = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                               ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                               : 1.0;
+    QCOMPARE(l.cadran().devicePixelRatioF(), attendue);
+}
+
+void TestCadran::memesPixelsQuUnLibelle_data()
+{
+    QTest::addColumn<int>("schema");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("texte");
+    const QString textes[] = {QStringLiteral("01:23:45"), QStringLiteral("67:89:00"),
+                              QStringLiteral("12 34")};
+    for (int schema = 0; schema < 4; ++schema) {
+        for (const QString &texte : textes)
+            QTest::addRow("scheme %d, 48 pt, \"%s\"", schema, qPrintable(texte))
+                << schema << 48 << texte;
+    }
+    QTest::newRow("smallest face") << 0 << 8 << QStringLiteral("01:23:45");
+    QTest::newRow("odd size") << 2 << 61 << QStringLiteral("67:89:01");
+    QTest::newRow("large face, drawn from outlines") << 3 << 200 << QStringLiteral("01:23:45");
+    QTest::newRow("largest face") << 1 << 300 << QStringLiteral("67:89");
+    // Texts the face cannot draw character by character: drawn whole, the same pixels.
+    QTest::newRow("a pair that kerns") << 0 << 48 << QStringLiteral("AV 07:05");
+    QTest::newRow("a character from another font") << 0 << 48 << QStringLiteral("07\u223605");
+    QTest::newRow("a twelve-hour time") << 2 << 48 << QStringLiteral("7:05:42 PM");
+}
+
+void TestCadran::memesPixelsQuUnLibelle()
+{
+    QFETCH(int, schema);
+    QFETCH(int, points);
+    QFETCH(QString, texte);
+
+    Lancement l(schema, points);
+    Cadran &cadran = l.cadran();
+    cadran.setText(texte);
+    cadran.adjustSize();
+
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    // Drawn again from the pictures kept, still the same.
+    cadran.setText(QStringLiteral("00:00:00"));
+    cadran.setText(texte);
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+}
+
+void TestCadran::seulsLesCaracteresChangesSontRepeints_data()
+{
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<QString>("apres");
+    QTest::addColumn<int>("changes"); // characters that change
+    QTest::newRow("next second") << QStringLiteral("07:05:42") << QStringLiteral("07:05:43") << 1;
+    QTest::newRow("next minute") << QStringLiteral("07:05:59") << QStringLiteral("07:06:00") << 3;
+    QTest::newRow("next day") << QStringLiteral("23:59:59") << QStringLiteral("00:00:00") << 6;
+    QTest::newRow("separator blinks") << QStringLiteral("07 05") << QStringLiteral("07:05") << 1;
+    QTest::newRow("seconds shown") << QStringLiteral("07:05") << QStringLiteral("07:05:42") << 8;
+}
+
+void TestCadran::seulsLesCaracteresChangesSontRepeints()
+{
+    QFETCH(QString, avant);
+    QFETCH(QString, apres);
+    QFETCH(int, changes);
+
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    QVERIFY(QTest::qWaitForWindowExposed(&l.horloge()));
+    if (cadran.devicePixelRatioF() != 1)
+        QSKIP("the offscreen platform's window grab does not follow a scale factor");
+    // Every character drawn once at every place, as the first minutes of a run draw them: what
+    // follows draws from pictures only, and the paints seen are the screen's.
+    for (const QString &modele : {QStringLiteral("dd:dd:dd"), QStringLiteral("dd dd")}) {
+        for (char c = '9'; c >= '0'; --c) {
+            cadran.setText(QString(modele).replace(u'd', QChar::fromLatin1(c)));
+            cadran.adjustSize();
+            QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+        }
+    }
+    cadran.setText(avant);
+    cadran.adjustSize();
+    QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+    const int rendus = cadran.rendus();
+    Peintures peintures(&cadran);
+
+    cadran.setText(apres);
+    cadran.adjustSize();
+    QTRY_VERIFY(!peintures.region().isEmpty());
+    const QRegion peinte = peintures.prendre();
+    qWarning() << peinte << cadran.text() << cadran.rendus() << rendus;
+    QVERIFY(memes(aLEcran(cadran), commeUnLibelle(cadran)));
+    if (changes < 8) {
+        // Nothing left of the first changed character is painted.
+        int premier = 0;
+        while (avant.at(premier) == apres.at(premier))
+            ++premier;
+        QVERIFY2(peinte.boundingRect().left() >= gaucheDe(cadran, apres, premier),
+                 qPrintable(QStringLiteral("painted from x = %1").arg(peinte.boundingRect().left())));
+    }
+
+    // The same text again paints nothing; one more change paints that character's cell only.
+    cadran.setText(apres);
+    QTest::qWait(20);
+    QVERIFY(peintures.prendre().isEmpty());
+    if (changes == 8)
+        return;
+    const int derniere = int(apres.size()) - 1;
+    cadran.setText(chiffreDifferent(apres, derniere));
+    QTRY_VERIFY(!peintures.region().isEmpty());
+    const QRect derniereCellule = peintures.prendre().boundingRect();
+    QVERIFY2(derniereCellule.left() >= gaucheDe(cadran, apres, derniere),
+             qPrintable(QStringLiteral("painted from x = %1").arg(derniereCellule.left())));
+    QCOMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+    QCOMPARE(cadran.rendus(), rendus);
+}
+
+void TestCadran::imagesRefaitesAuChangementDeSchemaOuDeTaille()
+{
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    // Every digit at every place, as a day of the clock shows them (the face starts at 00:00:00).
+    for (char c = '9'; c >= '0'; --c) {
+        const QString chiffre(QChar::fromLatin1(c));
+        cadran.setText(QString(chiffre + chiffre + u':').repeated(3).chopped(1));
+        cadran.adjustSize();
+        QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    }
+    const int rendus = cadran.rendus();
+    // Every character has its picture at its place: the next times draw no new one.
+    for (const QString &texte : {QStringLiteral("10:32:54"), QStringLiteral("98:76:01")}) {
+        cadran.setText(texte);
+        QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    }
+    QCOMPARE(cadran.rendus(), rendus);
+
+    // Whichever way the scheme's colours reach the face, its pictures follow them.
+    for (int schema : {3, 1, 2, 0}) {
+        l.formulaires.option().Option_couleur(schema);
+        QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    }
+    QPalette p = cadran.palette();
+    p.setColor(QPalette::WindowText, QColor(12, 34, 56));
+    cadran.setPalette(p);
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    cadran.setText(QStringLiteral("10:32:54"));
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    QVERIFY(cadran.rendus() > rendus);
+
+    QFont police = cadran.font();
+    police.setPointSize(49);
+    cadran.setFont(police);
+    cadran.adjustSize();
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+}
+
+void TestCadran::tailleSuitLeTexte_data()
+{
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<QString>("apres");
+    QTest::addColumn<int>("points"); // the font's size for the second text
+    QTest::newRow("digits of one advance") << QStringLiteral("07:05:42") << QStringLiteral("18:59:59") << 48;
+    QTest::newRow("letters of other advances") << QStringLiteral("iiii") << QStringLiteral("mmmm") << 48;
+    QTest::newRow("seconds shown") << QStringLiteral("07:05") << QStringLiteral("07:05:42") << 48;
+    QTest::newRow("seconds hidden") << QStringLiteral("07:05:42") << QStringLiteral("07 05") << 48;
+    QTest::newRow("a twelve-hour time") << QStringLiteral("7:05:42 PM") << QStringLiteral("7:05:42 AM") << 48;
+    QTest::newRow("a character from another font")
+        << QStringLiteral("07:05") << QStringLiteral("07\u223605") << 48;
+    QTest::newRow("same text, larger font") << QStringLiteral("07:05") << QStringLiteral("07:05") << 49;
+}
+
+void TestCadran::tailleSuitLeTexte()
+{
+    // However the text or the font changes, the face fitted to it has the plain label's size.
+    QFETCH(QString, avant);
+    QFETCH(QString, apres);
+    QFETCH(int, points);
+
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    cadran.setText(avant);
+    cadran.ajusterTaille();
+    cadran.setText(apres);
+    QFont police = cadran.font();
+    police.setPointSize(points);
+    cadran.setFont(police);
+    cadran.ajusterTaille();
+
+    QLabel libelle;
+    libelle.setFont(cadran.font());
+    libelle.setText(apres);
+    QCOMPARE(cadran.size(), libelle.sizeHint());
+}
+
+QTEST_MAIN(TestCadran)
+#include "test_cadran.moc"

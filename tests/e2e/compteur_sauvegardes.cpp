@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// A small watcher of the end-to-end tests: prints "pret" once it watches FOLDER, then one line
+// "sauvegarde MS" each time a file named NAME is written there, as a new file renamed over it or
+// rewritten in place, MS being the wall-clock time in milliseconds since the epoch.
+// Usage: compteur-sauvegardes FOLDER NAME
+#include <sys/inotify.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: compteur-sauvegardes DOSSIER NOM\n");
+        return 2;
+    }
+    const int fd = inotify_init1(IN_CLOEXEC);
+    if (fd < 0 || inotify_add_watch(fd, argv[1], IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+        std::perror("inotify");
+        return 1;
+    }
+    std::printf("pret\n");
+    std::fflush(stdout);
+    alignas(inotify_event) char tampon[8192];
+    for (;;) {
+        const ssize_t lus = read(fd, tampon, sizeof tampon);
+        if (lus <= 0)
+            return 1;
+        for (ssize_t i = 0; i < lus;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(tampon + i);
+            if (e->len > 0 && std::strcmp(e->name, argv[2]) == 0) {
+                timeval maintenant{};
+                gettimeofday(&maintenant, nullptr);
+                std::printf("sauvegarde %lld\n",
+                            maintenant.tv_sec * 1000LL + maintenant.tv_usec / 1000);
+                std::fflush(stdout);
+            }
+            i += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+}
