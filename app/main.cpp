@@ -6,6 +6,7 @@
 #include "platform/Affichage.h"
 #include "platform/ArretPropre.h"
 #include "platform/InstanceUnique.h"
+#include "platform/PixelsParLeSocket.h"
 
 #include <QApplication>
 
@@ -20,7 +21,9 @@ int main(int argc, char *argv[])
     if (!affichageAccessible(argc, argv))
         return 1;
 
+    PixelsParLeSocket pixels;
     QApplication app(argc, argv);
+    pixels.rendreEnvironnement();
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));
     // Closing the clock ends the program itself, after saving; a tool window would not.

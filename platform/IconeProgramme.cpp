@@ -12,8 +12,9 @@ QIcon iconeProgramme()
         for (const int cote : {16, 22, 48, 64, 128, 256})
             propre.addFile(QStringLiteral(":/icones/horloge-orvo-%1.png").arg(cote),
                            QSize(cote, cote));
-        QGuiApplication::setWindowIcon(
-            QIcon::fromTheme(QStringLiteral("org.example.HorlogeOrvo"), propre));
+        // Straight from the resources: a search of the icon themes costs more at start-up than
+        // the rest of the clock window, for the very pictures the program installs there.
+        QGuiApplication::setWindowIcon(propre);
     }
     return QGuiApplication::windowIcon();
 }
