@@ -4,7 +4,7 @@
 # with its window-manager frame, on a private X server with openbox and a sound server of its own.
 # Usage: scripts/captures-ecran.sh [SCALE]
 # SCALE 1 (the default) takes them at 96 dpi, as docs/*.png, with docs/capture.png, the clock and
-# its panel side by side; SCALE 2 at double scale (QT_SCALE_FACTOR=2), as docs/*-x2.png. The
+# its panel side by side (whose size the AppStream file gives); SCALE 2 at double scale (QT_SCALE_FACTOR=2), as docs/*-x2.png. The
 # program is built first when needed.
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 echelle="${1:-1}"
@@ -25,22 +25,20 @@ capturer() {
     echo "$destination/$2$suffixe.png"
 }
 
-# cadre ID: the frame of a window on the screen, in pixels: "LEFT TOP RIGHT BOTTOM".
-cadre() {
-    local x y l h gauche droite haut bas
-    read -r x y < <(origine_client "$1")
-    l=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
-    h=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
-    read -r gauche droite haut bas < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    echo "$((x - gauche)) $((y - haut)) $((x + l + droite)) $((y + h + bas))"
+# etendue ID: the window and its frame on the screen, in pixels: "LEFT TOP RIGHT BOTTOM".
+etendue() {
+    local x y l h
+    read -r x y < <(origine_cadre "$1")
+    IFS=x read -r l h < <(taille_exterieure "$1")
+    echo "$x $y $((x + l)) $((y + h))"
 }
 
 # capturer_ensemble ID ID NAME: the part of the screen that holds both windows.
 capturer_ensemble() {
     local g1 h1 d1 b1 g2 h2 d2 b2 g h
     sleep 1
-    read -r g1 h1 d1 b1 < <(cadre "$1")
-    read -r g2 h2 d2 b2 < <(cadre "$2")
+    read -r g1 h1 d1 b1 < <(etendue "$1")
+    read -r g2 h2 d2 b2 < <(etendue "$2")
     g=$((g1 < g2 ? g1 : g2))
     h=$((h1 < h2 ? h1 : h2))
     import -silent -window root -crop "$(((d1 > d2 ? d1 : d2) - g))x$(((b1 > b2 ? b1 : b2) - h))+$g+$h" \
@@ -48,25 +46,33 @@ capturer_ensemble() {
     echo "$destination/$3$suffixe.png"
 }
 
-# cliquer ID X Y: a click at twips X, Y of the design, at this scale.
-cliquer() { cliquer_twips "$1" $(($2 * echelle)) $(($3 * echelle)); }
+# cliquer_design ID X Y: a click at twips X, Y of the design, at this scale.
+cliquer_design() { cliquer_twips "$1" $(($2 * echelle)) $(($3 * echelle)); }
 
 # The alarm armed for 07:30, the clock reading 07:29:40: the panel is shot well before the alarm
-# minute, the notice in it. The clock sits at the right of the panel.
-printf '0,48,3300,4500,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
+# minute, the notice in it. The clock sits at the right of the panel, which opens against it, at
+# the same place on the screen whatever the scale.
+printf '0,48,%d,%d,0,"07","30",1,0,0\r\n' $((3300 / echelle)) $((4500 / echelle)) >"$TRAVAIL/config.cfg"
 fausser_heure 07:29:40 0
 lancer_horloge "${HEURE_FAUSSE[@]}" QT_SCALE_FACTOR="$echelle"
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 sleep 1
-cliquer "$horloge" 300 300
+cliquer_design "$horloge" 300 300
 PANNEAU=$(attendre_fenetre '^Reglages$')
-[ "$echelle" != 1 ] || capturer_ensemble "$horloge" "$PANNEAU" capture
+if [ "$echelle" = 1 ]; then
+    capturer_ensemble "$horloge" "$PANNEAU" capture
+    # The AppStream file gives that picture's size.
+    taille=$(identify -format '%wx%h' "$destination/capture.png")
+    l=${taille%x*} h=${taille#*x}
+    sed -i "s|<image type=\"source\" width=\"[0-9]*\" height=\"[0-9]*\">|<image type=\"source\" width=\"$l\" height=\"$h\">|" \
+        "$racine/assets/org.example.HorlogeOrvo.metainfo.xml"
+fi
 capturer "$PANNEAU" reglages-alarme
-cliquer "$PANNEAU" $((3255 * 3 / 6)) 150
+cliquer_design "$PANNEAU" $((3255 * 3 / 6)) 150
 capturer "$PANNEAU" reglages-options
-cliquer "$PANNEAU" $((3255 * 5 / 6)) 150
+cliquer_design "$PANNEAU" $((3255 * 5 / 6)) 150
 capturer "$PANNEAU" reglages-a-propos
-cliquer "$PANNEAU" 1600 3900 # OK
+cliquer_design "$PANNEAU" 1600 3900 # OK
 notice=$(attendre_fenetre '^Alarme  07:30$' 40)
 capturer "$notice" avis-alarme
 xdotool windowactivate --sync "$notice" key Return

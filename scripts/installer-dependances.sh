@@ -7,7 +7,8 @@ construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools q
     qt6-qpa-plugins libgl-dev libxcb1-dev libx11-dev fonts-liberation xdg-utils)
 essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
     faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev
-    desktop-file-utils appstream librsvg2-bin man-db metacity icewm dbus)
+    desktop-file-utils appstream librsvg2-bin man-db metacity icewm dbus
+    clang-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 paquets=("${construction[@]}")
 [ "${1:-run}" = test ] && paquets+=("${essais[@]}")

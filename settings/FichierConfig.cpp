@@ -3,9 +3,8 @@
 
 #include "settings/CodecConfig.h"
 
-#include <QDir>
-
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,13 @@ namespace {
 /// Reasons of our own for a failed save, beside errno values.
 constexpr int PasOrdinaire = -1;
 constexpr int LienSansCible = -2;
+constexpr int LienEtranger = -3;
+
+/// The errno of a call that failed; never 0, which would pass for success.
+int erreurSysteme()
+{
+    return errno != 0 ? errno : EIO;
+}
 
 /// Closes a file descriptor when it goes.
 class Descripteur
@@ -62,6 +68,15 @@ int resoudre(Cible &cible)
         return errno == ENOENT ? 0 : errno;
     cible.etat = lien;
     if (S_ISLNK(lien.st_mode)) {
+        // In a shared folder (sticky and writable by all), a link someone else planted is not
+        // followed, as the kernel would not follow it either: the program run as root there
+        // would otherwise rewrite whatever file the link names.
+        struct stat dossier = {};
+        if (::stat(".", &dossier) != 0)
+            return errno;
+        if ((dossier.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) &&
+            lien.st_uid != ::geteuid() && lien.st_uid != dossier.st_uid)
+            return LienEtranger;
         // The link stays as it is: what it leads to is the file read and rewritten.
         char *reel = ::realpath(FichierConfig::Nom, nullptr);
         if (reel == nullptr)
@@ -121,7 +136,7 @@ int parTemporaire(const Cible &cible, const QByteArray &ligne)
     if (fd < 0 && errno == EEXIST && retirerTemporaire(nom))
         fd = creer();
     if (fd < 0)
-        return errno;
+        return erreurSysteme();
     Descripteur temporaire(fd);
     bool ok = true;
     if (cible.existe) {
@@ -135,7 +150,7 @@ int parTemporaire(const Cible &cible, const QByteArray &ligne)
          ::rename(nom.constData(), cible.chemin.constData()) == 0;
     if (ok)
         return 0;
-    const int erreur = errno;
+    const int erreur = erreurSysteme();
     ::unlink(nom.constData());
     return erreur;
 }
@@ -149,29 +164,36 @@ int surPlace(const Cible &cible, const QByteArray &ligne)
     Descripteur fichier(
         ::open(cible.chemin.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fichier.valide())
-        return errno;
+        return erreurSysteme();
     struct stat etat = {};
     if (::fstat(fichier.fd(), &etat) != 0)
-        return errno;
+        return erreurSysteme();
     if (!S_ISREG(etat.st_mode))
         return PasOrdinaire;
-    const off_t ancienne = etat.st_size;
+    off_t ancienne = etat.st_size;
+    if (ancienne > FichierConfig::TailleMaximale) {
+        // Longer than any file the reader takes: a damaged one, cut first so that the padding
+        // stays small.
+        if (::ftruncate(fichier.fd(), FichierConfig::TailleMaximale) != 0)
+            return erreurSysteme();
+        ancienne = FichierConfig::TailleMaximale;
+    }
     if (ancienne < ligne.size()) {
         const QByteArray bourrage(ligne.size() - ancienne, CodecConfig::Bourrage);
         if (!toutEcrire(fichier.fd(), bourrage, ancienne)) {
-            const int erreur = errno;
+            const int erreur = erreurSysteme();
             (void)::ftruncate(fichier.fd(), ancienne);
             return erreur;
         }
     }
     const QByteArray contenu = CodecConfig::recouvrant(ligne, qsizetype(ancienne));
     if (!toutEcrire(fichier.fd(), contenu, 0))
-        return errno;
+        return erreurSysteme();
     // The padded record already reads as the record alone: a cut that fails changes nothing
     // the reader sees.
     (void)::ftruncate(fichier.fd(), ligne.size());
     if (::fdatasync(fichier.fd()) != 0 || !fichier.fermer())
-        return errno;
+        return erreurSysteme();
     return 0;
 }
 
@@ -190,9 +212,27 @@ const char *raison(int erreur)
         return "ce n'est pas un fichier ordinaire";
     case LienSansCible:
         return "le lien ne mène à aucun fichier";
+    case LienEtranger:
+        return "lien d'un autre utilisateur dans un dossier partagé";
     default:
         return std::strerror(erreur);
     }
+}
+
+/// The absolute path of config.cfg, also when the current directory has been removed (the
+/// system then gives its last path only through /proc).
+QByteArray cheminAbsolu()
+{
+    QByteArray dossier(PATH_MAX, Qt::Uninitialized);
+    if (::getcwd(dossier.data(), size_t(dossier.size())) != nullptr) {
+        dossier.truncate(qsizetype(std::strlen(dossier.constData())));
+    } else {
+        const ssize_t n = ::readlink("/proc/self/cwd", dossier.data(), size_t(dossier.size()));
+        dossier.truncate(qMax<ssize_t>(n, 0));
+        if (dossier.endsWith(" (deleted)"))
+            dossier.chop(qsizetype(sizeof " (deleted)" - 1));
+    }
+    return (dossier.endsWith('/') ? dossier : dossier + '/') + FichierConfig::Nom;
 }
 
 /// Reports the first failure of a run of failures on standard error, and the panel's title
@@ -203,10 +243,8 @@ void signaler(int erreur)
         return;
     enEchec = erreur != 0;
     if (enEchec) {
-        const QByteArray chemin =
-            QDir::current().absoluteFilePath(QString::fromLatin1(FichierConfig::Nom)).toLocal8Bit();
-        std::fprintf(stderr, "horloge-orvo: impossible d'enregistrer %s : %s\n", chemin.constData(),
-                     raison(erreur));
+        std::fprintf(stderr, "horloge-orvo: impossible d'enregistrer %s : %s\n",
+                     cheminAbsolu().constData(), raison(erreur));
         std::fflush(stderr);
     }
     emit FichierConfig::Suivi::instance().echecChange(enEchec);
@@ -230,6 +268,10 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
     const QByteArray ligne = CodecConfig::ecrire(rec, couleur);
     Cible cible;
     int erreur = resoudre(cible);
+    // A file its user made read-only keeps its record: replacing it would undo that.
+    if (erreur == 0 && cible.existe &&
+        ::faccessat(AT_FDCWD, cible.chemin.constData(), W_OK, AT_EACCESS) != 0)
+        erreur = erreurSysteme();
     if (erreur == 0) {
         erreur = parTemporaire(cible, ligne);
         if (erreur != 0 && cible.existe)

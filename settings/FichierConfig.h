@@ -28,9 +28,10 @@ inline constexpr qint64 TailleMaximale = 64 * 1024;
 /// cannot be done (the folder refuses the temporary file, for whatever reason), the file is
 /// rewritten in place, so that whenever the program is stopped the file holds the old record or
 /// the new one: the new record padded with blank lines over the old one, then the file cut to
-/// the record's length and synced. Returns false when the record could not be written; nothing
-/// in memory changes either way. The first failure after a success is reported on standard
-/// error in one line naming the file and the reason.
+/// the record's length and synced. A file its user may not write is left as it is (root may).
+/// Returns false when the record could not be written; nothing in memory changes either way.
+/// The first failure after a success is reported on standard error in one line naming the file
+/// and the reason.
 bool Sauve(const ConfigHorloge &rec, qint16 couleur);
 
 /// Calls `temoin` after every save, whether it succeeded or not (tests); an empty function

@@ -335,7 +335,8 @@ enum class Sorte {
     LienVersNull,
     LienVersDossier,
     LienVersFifo,
-    Peripherique
+    Peripherique,
+    LienEtranger
 };
 
 void TestFichier::pasUnFichierOrdinaire_data()
@@ -349,6 +350,7 @@ void TestFichier::pasUnFichierOrdinaire_data()
     QTest::newRow("link to a folder") << int(Sorte::LienVersDossier);
     QTest::newRow("link to a FIFO") << int(Sorte::LienVersFifo);
     QTest::newRow("device node") << int(Sorte::Peripherique);
+    QTest::newRow("someone else's link in a shared folder") << int(Sorte::LienEtranger);
 }
 
 void TestFichier::pasUnFichierOrdinaire()
@@ -390,6 +392,15 @@ void TestFichier::pasUnFichierOrdinaire()
         if (::mknod("config.cfg", S_IFCHR | 0666, makedev(1, 3)) != 0) // /dev/null's numbers
             QSKIP("device nodes need root");
         break;
+    case Sorte::LienEtranger:
+        // A file of ours the link names, in a folder of a third user's, writable by all.
+        Bac::ecrireConfig(LigneTypique);
+        QVERIFY(QFile::rename(QStringLiteral("config.cfg"), QStringLiteral("victime")));
+        QCOMPARE(::symlink("victime", "config.cfg"), 0);
+        if (::lchown("config.cfg", 65534, 65534) != 0 || ::chown(".", 65533, 65533) != 0)
+            QSKIP("links of another user need root");
+        QCOMPARE(::chmod(".", 01777), 0);
+        break;
     }
     const QStringList avantSauve = autresFichiers();
     const QString entree = identite(QStringLiteral("config.cfg"));
@@ -410,6 +421,11 @@ void TestFichier::pasUnFichierOrdinaire()
 
     QCOMPARE(identite(QStringLiteral("config.cfg")), entree);
     QCOMPARE(identite(QFileInfo(QStringLiteral("config.cfg")).canonicalFilePath()), cible);
+    if (Sorte(sorte) == Sorte::LienEtranger) {
+        QFile victime(QStringLiteral("victime"));
+        QVERIFY(victime.open(QIODevice::ReadOnly));
+        QCOMPARE(victime.readAll(), LigneTypique);
+    }
     QCOMPARE(autresFichiers(), avantSauve);
     if (QFileInfo(QStringLiteral("reglages")).isDir())
         QCOMPARE(QDir(QStringLiteral("reglages"))
@@ -480,27 +496,55 @@ void TestFichier::erreurDeLectureNEstPasUnFichierVide()
 void TestFichier::permissionsGardees_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("read-only for all") << 0444;
-    QTest::newRow("private") << 0600;
-    QTest::newRow("group-writable") << 0664;
-    QTest::newRow("writable by all") << 0666;
+    QTest::addColumn<bool>("parSonProprietaire");
+    QTest::addColumn<bool>("sauve");
+    QTest::newRow("read-only for all, saved by root") << 0444 << false << true;
+    QTest::newRow("read-only for all, left by its owner") << 0444 << true << false;
+    QTest::newRow("private") << 0600 << true << true;
+    QTest::newRow("group-writable") << 0664 << true << true;
+    QTest::newRow("writable by all") << 0666 << true << true;
 }
 
 void TestFichier::permissionsGardees()
 {
     QFETCH(int, mode);
+    QFETCH(bool, parSonProprietaire);
+    QFETCH(bool, sauve);
     Bac bac;
-    Bac::ecrireConfig("0,0,,0,0,\"00\",\"00\",0,0,0\r\n");
+    const QByteArray ancien = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
+    Bac::ecrireConfig(ancien);
     QCOMPARE(::chmod("config.cfg", mode_t(mode)), 0);
+    const bool root = ::geteuid() == 0;
+    if (!parSonProprietaire && !root)
+        QSKIP("only root may write a file that is read-only for all");
+    // Run as root, the save is made as an ordinary user who owns the folder and the file.
+    const bool commeUtilisateur = parSonProprietaire && root;
+    if (commeUtilisateur) {
+        QCOMPARE(::chown("config.cfg", 65534, 65534), 0);
+        QCOMPARE(::chown(".", 65534, 65534), 0);
+        QCOMPARE(::seteuid(65534), 0);
+    }
     const mode_t masque = ::umask(022); // masks the last two rows' bits from a new file
-    const bool ok = FichierConfig::Sauve(typique(), 1);
+    bool ok = false;
+    QStringList erreurs;
+    {
+        CaptureErreurs capture;
+        ok = FichierConfig::Sauve(typique(), 1);
+        erreurs = capture.lignes();
+    }
     ::umask(masque);
-    // Read-only for its owner too, the file is replaced, not written.
-    QVERIFY(ok || (::geteuid() != 0 && mode == 0444));
-    if (ok)
-        QCOMPARE(Bac::lireConfig(), LigneTypique);
+    if (commeUtilisateur)
+        QCOMPARE(::seteuid(0), 0);
+
+    QCOMPARE(ok, sauve);
+    QCOMPARE(Bac::lireConfig(), sauve ? LigneTypique : ancien);
     QCOMPARE(permissions("config.cfg"), mode_t(mode));
     QCOMPARE(autresFichiers(), QStringList());
+    if (!sauve) {
+        QCOMPARE(erreurs.size(), 1);
+        QVERIFY2(erreurs.at(0).endsWith(QString::fromLocal8Bit(std::strerror(EACCES))),
+                 qPrintable(erreurs.at(0)));
+    }
 }
 
 void TestFichier::repliSurPlace_data()
@@ -513,6 +557,8 @@ void TestFichier::repliSurPlace_data()
     QTest::newRow("folder not writable, longer old file") << Refus::Acces << long_;
     QTest::newRow("immutable folder, shorter old file") << Refus::Immuable << court;
     QTest::newRow("immutable folder, longer old file") << Refus::Immuable << long_;
+    QTest::newRow("folder not writable, damaged file beyond the reader's bound")
+        << Refus::Acces << QByteArray(FichierConfig::TailleMaximale * 3, 'x');
 }
 
 void TestFichier::repliSurPlace()
@@ -581,7 +627,7 @@ void TestFichier::temporaireLaisseRetire()
     QCOMPARE(Bac::lireConfig(), LigneTypique);
 }
 
-enum class Panne { DossierRefuse, DossierAuNomDuFichier, DisquePlein };
+enum class Panne { DossierRefuse, DossierAuNomDuFichier, DisquePlein, DossierSupprime };
 
 void TestFichier::echecSignaleUneFoisParSerie_data()
 {
@@ -593,6 +639,8 @@ void TestFichier::echecSignaleUneFoisParSerie_data()
         << int(Panne::DossierAuNomDuFichier) << QStringLiteral("ce n'est pas un fichier ordinaire");
     QTest::newRow("full disk") << int(Panne::DisquePlein)
                                << QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("working folder removed")
+        << int(Panne::DossierSupprime) << QString::fromLocal8Bit(std::strerror(ENOENT));
 }
 
 void TestFichier::echecSignaleUneFoisParSerie()
@@ -602,7 +650,12 @@ void TestFichier::echecSignaleUneFoisParSerie()
     Bac bac;
     QSignalSpy suivi(&FichierConfig::Suivi::instance(), &FichierConfig::Suivi::echecChange);
     CaptureErreurs erreurs;
-    const QString chemin = QDir::current().absoluteFilePath(QStringLiteral("config.cfg"));
+    const QString dossierDuBac = QDir::currentPath();
+    // The message names the file where the clock looked for it, in a removed folder too.
+    const QString chemin =
+        dossierDuBac +
+        (Panne(panne) == Panne::DossierSupprime ? QStringLiteral("/parti") : QString()) +
+        QStringLiteral("/config.cfg");
     const auto seriesDEchecs = [&] {
         std::unique_ptr<DossierQuiRefuse> dossier;
         std::unique_ptr<DisquePlein> plein;
@@ -619,14 +672,18 @@ void TestFichier::echecSignaleUneFoisParSerie()
             ::unlink("config.cfg");
             plein = std::make_unique<DisquePlein>(0);
             break;
+        case Panne::DossierSupprime:
+            // The clock's folder removed under it, as a user who cleans up would.
+            QDir().mkdir(QStringLiteral("parti"));
+            QDir::setCurrent(QStringLiteral("parti"));
+            QDir(QStringLiteral("..")).rmdir(QStringLiteral("parti"));
+            break;
         }
-        for (int i = 0; i < 3; ++i) {
-            const bool sauve =
-                dossier ? dossier->sauver(typique()) : FichierConfig::Sauve(typique(), 1);
-            if (sauve)
-                return false;
-        }
-        return FichierConfig::derniereSauveEchouee();
+        bool echoue = true;
+        for (int i = 0; i < 3 && echoue; ++i)
+            echoue = !(dossier ? dossier->sauver(typique()) : FichierConfig::Sauve(typique(), 1));
+        QDir::setCurrent(dossierDuBac);
+        return echoue && FichierConfig::derniereSauveEchouee();
     };
 
     QVERIFY(FichierConfig::Sauve(typique(), 1));
