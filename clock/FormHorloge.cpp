@@ -168,6 +168,10 @@ void FormHorloge::Timer1_Timer()
     }
 
     capturerPosition();
+
+    // The next second's pictures are ready before its boundary, so that its tick only copies them.
+    if (actif(etat_.Config.AfficheSecondes))
+        Label1->preparerTexte(heureLongue_(maintenant.addSecs(1)));
 }
 
 QSizeF FormHorloge::margesDuCadran() const

@@ -47,6 +47,31 @@ void Cadran::setText(const QString &texte)
         update();
 }
 
+void Cadran::preparerTexte(const QString &texte)
+{
+    if (!isVisible() || !atlasAJour())
+        return;
+    const QString montre = text();
+    const QVector<qreal> b = bords(texte);
+    if (b.isEmpty() || b != bords(montre))
+        return;
+    bool manque = false;
+    for (qsizetype i = 0; i < texte.size() && !manque; ++i)
+        manque = !cases_.contains(cleDeCase(texte.at(i), b[i]));
+    if (!manque)
+        return;
+    // Drawn with the coming text in the shown one's place, and the shown one put back, with
+    // nothing painted on the screen meanwhile.
+    const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    QLabel::setText(texte);
+    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+    preparer(texte, b);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    QLabel::setText(montre);
+    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+}
+
 bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRegion &region)
 {
     if (avant.size() != apres.size() || !atlasAJour())
@@ -102,6 +127,7 @@ void Cadran::changeEvent(QEvent *evenement)
     case QEvent::FontChange:
         avances_.clear();
         paires_.clear();
+        mesures_ = {};
         [[fallthrough]];
     case QEvent::ContentsRectChange:
     case QEvent::StyleChange:
@@ -145,13 +171,22 @@ QVector<qreal> Cadran::bords(const QString &texte) const
         QStyle::visualAlignment(Qt::LeftToRight, alignment()) & ~Qt::AlignAbsolute &
         Qt::AlignHorizontal_Mask;
     if (texte.isEmpty() || horizontal != Qt::AlignLeft || wordWrap() || indent() > 0 ||
-        textFormat() == Qt::RichText || Qt::mightBeRichText(texte) || texte.isRightToLeft() ||
-        police.underline() || police.strikeOut() || police.overline() ||
-        police.letterSpacing() != 0 || police.wordSpacing() != 0)
+        textFormat() == Qt::RichText || police.underline() || police.strikeOut() ||
+        police.overline() || police.letterSpacing() != 0 || police.wordSpacing() != 0)
+        return {};
+    // A tick measures the text it replaces and the new one several times: the last two are kept.
+    const qreal origine = contentsRect().left() + margin();
+    for (const Mesure &m : mesures_) {
+        if (m.origine == origine && m.texte == texte)
+            return m.bords;
+    }
+    Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
+    mesure = Mesure{texte, origine, {}};
+    if (Qt::mightBeRichText(texte) || texte.isRightToLeft())
         return {};
     QVector<qreal> resultat;
     resultat.reserve(texte.size() + 1);
-    qreal x = contentsRect().left() + margin();
+    qreal x = origine;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const qreal a = avance(texte.at(i));
         if (std::isnan(a) || (i > 0 && !sansCrenage(texte.at(i - 1), texte.at(i))))
@@ -160,6 +195,7 @@ QVector<qreal> Cadran::bords(const QString &texte) const
         x += a;
     }
     resultat.append(x);
+    mesure.bords = resultat;
     return resultat;
 }
 

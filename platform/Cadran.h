@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QVector>
 
+#include <array>
+
 /// The clock's face: a label (text, auto-size, colours, Click) that draws each character of its
 /// text from pictures rendered once for the current font, size and colours, and repaints only
 /// the characters that changed. Its pixels are those the plain label draws: a character whose
@@ -21,6 +23,10 @@ public:
     /// Sets the text as QLabel::setText does, but repaints only the characters that changed when
     /// the others keep their place.
     void setText(const QString &texte);
+
+    /// Cuts, ahead of time, the pictures a coming text lacks, so that showing it draws from
+    /// pictures only. Only a text whose characters would stand where the shown one's do.
+    void preparerTexte(const QString &texte);
 
     /// Fits the face to its text, as auto-size does. A text whose characters stand where those
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
@@ -73,6 +79,15 @@ private:
     QHash<quint64, Case> cases_;
     mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
     mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
+    /// The cells of a text laid from an origin (empty: the text cannot be drawn cell by cell).
+    struct Mesure
+    {
+        QString texte;
+        qreal origine = qQNaN();
+        QVector<qreal> bords;
+    };
+    mutable std::array<Mesure, 2> mesures_;
+    mutable int derniereMesure_ = 0;
     mutable QVector<qreal> bordsMemo_;
     QVector<qreal> bordsAjustes_; // the cells of the text last fitted, empty when unknown
     QSize tailleAjustee_;

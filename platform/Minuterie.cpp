@@ -1,13 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Minuterie.h"
 
-#include <QDateTime>
+#include <chrono>
 
 namespace {
-// Lands this long after the boundary, so the tick never reads the second before it.
-constexpr int MargeApresFrontiere = 2;
 constexpr int UneSeconde = 1000;
+constexpr qint64 UneSecondeUs = 1000000;
+// A precise timer lands at or after its deadline on the monotonic clock; the wall clock may be
+// slewed against it by up to half a millisecond a second (a tick that lands early then waits for
+// the rest). Aiming this far past the boundary keeps the face's change within a couple of
+// milliseconds of it.
+constexpr qint64 MargeApresFrontiereUs = 300;
 bool retenues = false;
+
+/// Microseconds since the epoch on the wall clock.
+qint64 mur()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 Minuterie::Minuterie(QObject *parent) : QObject(parent)
@@ -30,9 +42,28 @@ void Minuterie::retenir(bool tenues)
     retenues = tenues;
 }
 
-int Minuterie::delaiJusquASecondeSuivante(int msDansLaSeconde)
+int Minuterie::delaiJusquASecondeSuivante(qint64 usDansLaSeconde)
 {
-    return UneSeconde - msDansLaSeconde + MargeApresFrontiere;
+    const qint64 reste = UneSecondeUs - usDansLaSeconde + MargeApresFrontiereUs;
+    return int((reste + 999) / 1000);
+}
+
+int Minuterie::delaiApresTic(qint64 murUs, std::optional<qint64> derniereSeconde)
+{
+    // A boundary passed since the tick read the time (a tick that began just before one): that
+    // second has not been shown yet.
+    if (derniereSeconde && murUs / UneSecondeUs > *derniereSeconde)
+        return 0;
+    return delaiJusquASecondeSuivante(murUs % UneSecondeUs);
+}
+
+std::optional<int> Minuterie::attenteAvantTic(qint64 murUs, std::optional<qint64> derniereSeconde)
+{
+    // Landed still in the second the last tick showed (the wall clock slewed against the
+    // timer's): waits for the boundary rather than show that second twice.
+    if (derniereSeconde && murUs / UneSecondeUs == *derniereSeconde)
+        return delaiJusquASecondeSuivante(murUs % UneSecondeUs);
+    return std::nullopt;
 }
 
 void Minuterie::armer()
@@ -41,16 +72,22 @@ void Minuterie::armer()
         timer_.stop();
         return;
     }
-    if (interval_ == UneSeconde) {
-        const int ms = static_cast<int>(QDateTime::currentMSecsSinceEpoch() % UneSeconde);
-        timer_.start(delaiJusquASecondeSuivante(ms));
-    } else {
+    if (interval_ == UneSeconde)
+        timer_.start(delaiApresTic(mur(), derniereSeconde_));
+    else
         timer_.start(interval_);
-    }
 }
 
 void Minuterie::echeance()
 {
+    const qint64 maintenant = mur();
+    if (interval_ == UneSeconde) {
+        if (const auto attente = attenteAvantTic(maintenant, derniereSeconde_)) {
+            timer_.start(*attente);
+            return;
+        }
+    }
+    derniereSeconde_ = maintenant / UneSecondeUs;
     emit Timer();
     // The tick may have set the interval itself, which re-armed the timer already.
     if (!timer_.isActive())

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 /// A form timer. Interval 0 stops it. An interval of 1000 ms ticks just after each second
 /// boundary of the wall clock, so a face driven by it never lags the system clock by a visible
 /// amount and never skips or repeats a second; any other interval ticks at that period.
@@ -21,8 +23,15 @@ public:
     /// only Timer() emitted by the caller ticks. Letting go re-arms nothing already set.
     static void retenir(bool tenues);
 
-    /// Milliseconds from a wall-clock time (ms into its second) to just after the next boundary.
-    static int delaiJusquASecondeSuivante(int msDansLaSeconde);
+    /// Milliseconds to arm a timer for, at a wall-clock reading this many microseconds into its
+    /// second, so that it lands just after the next boundary.
+    static int delaiJusquASecondeSuivante(qint64 usDansLaSeconde);
+    /// Milliseconds to arm the one-second timer for after a tick, at a wall-clock reading in
+    /// microseconds since the epoch; derniereSeconde is the second the tick read as it began.
+    static int delaiApresTic(qint64 murUs, std::optional<qint64> derniereSeconde);
+    /// When the one-second timer lands at that reading: nothing if it ticks, or the milliseconds
+    /// it waits first, never showing the last tick's second twice.
+    static std::optional<int> attenteAvantTic(qint64 murUs, std::optional<qint64> derniereSeconde);
 
 signals:
     void Timer();
@@ -33,4 +42,5 @@ private:
 
     QTimer timer_;
     int interval_ = 0;
+    std::optional<qint64> derniereSeconde_; // of the wall clock, read as the last tick began
 };

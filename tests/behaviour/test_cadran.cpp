@@ -109,6 +109,8 @@ private slots:
     void seulsLesCaracteresChangesSontRepeints_data();
     void seulsLesCaracteresChangesSontRepeints();
     void imagesRefaitesAuChangementDeSchemaOuDeTaille();
+    void preparationDeLaSecondeSuivante_data();
+    void preparationDeLaSecondeSuivante();
     void tailleSuitLeTexte_data();
     void tailleSuitLeTexte();
 };
@@ -269,6 +271,37 @@ void TestCadran::imagesRefaitesAuChangementDeSchemaOuDeTaille()
     cadran.setFont(police);
     cadran.adjustSize();
     QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+}
+
+void TestCadran::preparationDeLaSecondeSuivante_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("48 pt") << 48;
+    QTest::newRow("200 pt, drawn from outlines") << 200;
+}
+
+void TestCadran::preparationDeLaSecondeSuivante()
+{
+    // The next second's pictures are cut ahead without changing what the face shows; showing
+    // it then cuts nothing.
+    QFETCH(int, points);
+    Lancement l(2, points);
+    Cadran &cadran = l.cadran();
+    QVERIFY(QTest::qWaitForWindowExposed(&l.horloge()));
+    cadran.setText(QStringLiteral("07:05:42"));
+    cadran.ajusterTaille();
+    const int rendus = cadran.rendus();
+
+    cadran.preparerTexte(QStringLiteral("07:05:43"));
+    QCOMPARE(cadran.text(), QStringLiteral("07:05:42"));
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    QCOMPARE(cadran.rendus(), rendus + 1);
+    cadran.preparerTexte(QStringLiteral("07:05:43"));
+    QCOMPARE(cadran.rendus(), rendus + 1);
+
+    cadran.setText(QStringLiteral("07:05:43"));
+    QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    QCOMPARE(cadran.rendus(), rendus + 1);
 }
 
 void TestCadran::tailleSuitLeTexte_data()

@@ -17,8 +17,8 @@ private slots:
     void textesHeure();
     void heureLongueSansFuseau_data();
     void heureLongueSansFuseau();
-    void delaiAlaSecondeSuivante_data();
-    void delaiAlaSecondeSuivante();
+    void chaqueSecondeUneFois_data();
+    void chaqueSecondeUneFois();
 };
 
 void TestConversion::entier16_data()
@@ -81,24 +81,42 @@ void TestConversion::heureLongueSansFuseau()
     QCOMPARE(texte.simplified(), attendu);
 }
 
-void TestConversion::delaiAlaSecondeSuivante_data()
+void TestConversion::chaqueSecondeUneFois_data()
 {
-    QTest::addColumn<int>("ms");
-    QTest::addColumn<int>("delai");
-    QTest::newRow("just after the boundary") << 2 << 1000;
-    QTest::newRow("mid-second") << 500 << 502;
-    QTest::newRow("just before the boundary") << 999 << 3;
-    QTest::newRow("on the boundary") << 0 << 1002;
+    QTest::addColumn<int>("derive");  // the wall clock against the timer's, in millionths
+    QTest::addColumn<int>("attente"); // from the deadline to the tick's reading, in µs
+    QTest::addColumn<int>("tic");     // from that reading to the re-arming, in µs
+    QTest::newRow("exact clocks, no wait") << 0 << 0 << 0;
+    QTest::newRow("exact clocks, a loaded machine") << 0 << 3000 << 2000;
+    QTest::newRow("wall clock slewed slower") << -500 << 0 << 300;
+    QTest::newRow("wall clock slewed faster") << 500 << 0 << 300;
+    QTest::newRow("slewed slower, slow ticks") << -500 << 20000 << 15000;
 }
 
-void TestConversion::delaiAlaSecondeSuivante()
+void TestConversion::chaqueSecondeUneFois()
 {
-    QFETCH(int, ms);
-    QFETCH(int, delai);
-    QCOMPARE(Minuterie::delaiJusquASecondeSuivante(ms), delai);
-    // Every tick lands 1 to 4 ms into the next second, never in the same one.
-    QVERIFY((ms + delai) % 1000 >= 1 && (ms + delai) % 1000 <= 4);
-    QVERIFY(ms + delai >= 1000);
+    // The one-second timer simulated from every phase of the second: the wall clock read when
+    // the timer lands and again when the tick re-arms it; the timer lands at its deadline, or
+    // later, on a clock of its own.
+    QFETCH(int, derive);
+    QFETCH(int, attente);
+    QFETCH(int, tic);
+    const auto avancer = [&](qint64 mur, qint64 us) { return mur + us + us * derive / 1000000; };
+    for (qint64 depart = 0; depart < 1000000; depart += 997) {
+        qint64 mur = 1766390400000000 + depart; // µs since the epoch, as a tick begins
+        qint64 seconde = mur / 1000000;
+        for (int i = 0; i < 20; ++i) {
+            mur = avancer(mur, tic);
+            mur = avancer(mur, qint64(Minuterie::delaiApresTic(mur, seconde)) * 1000 + attente);
+            while (const auto encore = Minuterie::attenteAvantTic(mur, seconde))
+                mur = avancer(mur, qint64(*encore) * 1000 + attente);
+            // Neither skipped nor shown twice, and read soon after the boundary.
+            QCOMPARE(mur / 1000000, seconde + 1);
+            seconde = mur / 1000000;
+            QVERIFY2(mur % 1000000 <= 2000 + 2 * attente + tic,
+                     qPrintable(QStringLiteral("read %1 µs after the boundary").arg(mur % 1000000)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConversion)
