@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -495,6 +496,14 @@ bool EcouteX11::nativeEventFilter(const QByteArray &type, void *message, qintptr
     switch (evenement->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(evenement);
+        if (e->window == racine(c) && e->atom == atome(c, "_NET_SUPPORTING_WM_CHECK")) {
+            // A window manager came (or changed): the shown windows are typed for it again.
+            for (const QPointer<Gardien> &g : std::as_const(gardiens_)) {
+                if (g)
+                    g->maintenant();
+            }
+            break;
+        }
         if (e->atom == atome(c, "_NET_FRAME_EXTENTS") && e->state == XCB_PROPERTY_NEW_VALUE) {
             if (Gardien *g = gardiens_.value(e->window))
                 g->extentsChangees();

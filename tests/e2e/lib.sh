@@ -67,6 +67,7 @@ demarrer_gestionnaire() {
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
 }
 
+# demarrer_x [sans-gestionnaire]: a private X server, with the chosen window manager unless told.
 demarrer_x() {
     # -displayfd picks a free display, so tests can run side by side.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
@@ -75,7 +76,7 @@ demarrer_x() {
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
     export DISPLAY=":$numero"
-    demarrer_gestionnaire
+    [ "${1:-}" = sans-gestionnaire ] || demarrer_gestionnaire
 }
 
 # lancer_horloge [ENV=VAL...]: starts the clock in the working folder; sets HORLOGE_PID.

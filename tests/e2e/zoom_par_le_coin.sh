@@ -37,11 +37,24 @@ glisser() {
     xdotool mousemove "$cx" "$cy" mousedown 1
     TAILLES=()
     LARGEURS=()
+    local largeur precedente taille changements=0
+    precedente=$(largeur_client)
+    taille=$(champ 2)
     for pas in 1 2 3 4 5; do
         xdotool mousemove $((cx + sens * 10 * pas)) $((cy + sens * 10 * pas))
         sleep 0.06
-        TAILLES+=("$(champ 2)")
-        LARGEURS+=("$(largeur_client)")
+        largeur=$(largeur_client)
+        if [ "$largeur" -ne "$precedente" ]; then
+            changements=$((changements + 1))
+            # From the second size event on, a step is due: on a loaded machine the clock may
+            # take a while to save it (a missing step still shows, after the wait).
+            [ "$changements" -lt 2 ] ||
+                attendre 1 sh -c "[ \"\$(cut -d, -f2 '$TRAVAIL/config.cfg')\" != '$taille' ]" || true
+        fi
+        precedente=$largeur
+        taille=$(champ 2)
+        TAILLES+=("$taille")
+        LARGEURS+=("$largeur")
     done
     LARGEUR_TIREE=$(largeur_client)
     xdotool mouseup 1

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A clock started before its window manager: it shows the time at once without any frame, and
+# once the window manager has come it is typed and framed for it like a clock started under it:
+# out of the taskbar, no minimise or maximise, the whole face inside the client area.
+source "$(dirname "$0")/lib.sh"
+demarrer_x sans-gestionnaire
+lancer_horloge
+id=$(attendre_fenetre '^Horloge Orvo')
+attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg sans gestionnaire de fenêtres"
+
+demarrer_gestionnaire
+attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" ||
+    echec "$GESTIONNAIRE_FENETRES n'a pas encadré l'horloge"
+attendre 5 sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE" ||
+    echec "pas d'actions publiées"
+sleep 1.2 # the refit around the new frame
+actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
+if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
+etat=$(xprop -id "$id" _NET_WM_STATE)
+grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"
+hauteur=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
+[ "$hauteur" -ge 72 ] || echec "zone client de $hauteur px de haut pour un cadran de 72"
+echo "ok: $GESTIONNAIRE_FENETRES après l'horloge: $(sed 's/.*= //' <<<"$actions" | tr -d '\n'), client de $hauteur px"
+fermer "$id"
