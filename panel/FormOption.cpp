@@ -13,6 +13,7 @@
 #include "platform/IconeProgramme.h"
 #include "platform/Liens.h"
 #include "platform/Onglets.h"
+#include "platform/PremiereApparition.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
 
@@ -236,7 +237,9 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     placer(SSTab1, 0, 0, 3255, 3615);
     construireAlarme(SSTab1->ajouterOnglet(QStringLiteral("Alarme")));
     construireOptions(SSTab1->ajouterOnglet(QStringLiteral("Options")));
-    construireAPropos(SSTab1->ajouterOnglet(QStringLiteral("A propos...")));
+    // The about tab shows only pictures and links: built when the panel is first shown.
+    QWidget *aPropos = SSTab1->ajouterOnglet(QStringLiteral("A propos..."));
+    construireALaPremiereApparition(this, [this, aPropos] { construireAPropos(aPropos); });
     SSTab1->setCurrentIndex(0);
 
     CommandOK = new QPushButton(QStringLiteral("OK"), this);
@@ -255,18 +258,6 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     connect(CheckSec, &CaseACocher::Click, this, &FormOption::CheckSec_Click);
     connect(CheckPoint, &CaseACocher::Click, this, &FormOption::CheckPoint_Click);
     connect(CheckDessus, &CaseACocher::Click, this, &FormOption::CheckDessus_Click);
-    connect(frameMail, &Cadre::MouseMove, this, &FormOption::frameMail_MouseMove);
-    connect(ImageMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
-    connect(LabelMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
-    connect(FrameSite, &Cadre::MouseMove, this, &FormOption::FrameSite_MouseMove);
-    connect(ImageSite, &Etiquette::MouseMove, this, &FormOption::FrameSite_MouseMove);
-    connect(LabelSite, &Etiquette::MouseMove, this, &FormOption::FrameSite_MouseMove);
-    connect(frameMail, &Cadre::Click, this, &FormOption::EcrireMail);
-    connect(ImageMail, &Etiquette::Click, this, &FormOption::EcrireMail);
-    connect(LabelMail, &Etiquette::Click, this, &FormOption::EcrireMail);
-    connect(FrameSite, &Cadre::Click, this, &FormOption::OuvrirSite);
-    connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
-    connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
     connect(CommandOK, &QPushButton::clicked, this, &FormOption::CommandOK_Click);
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this,
             &FormOption::ajusterAuCadre);
@@ -285,15 +276,18 @@ void FormOption::construireAlarme(QWidget *onglet)
     TexteMinute = alarme1.minute;
     VScrollMinute = alarme1.spinMinute;
 
-    // Alarms 2 and 3 are placeholders: shown, never usable.
+    // Alarms 2 and 3 are placeholders: shown, never usable, their controls made when the panel
+    // is first shown.
     Frame2 = new CadreLegende(QStringLiteral("Alarme 2"), onglet);
     placer(Frame2, 360, 1440, 2535, 735);
-    cadreAlarme(Frame2);
     Frame2->setEnabled(false);
     Frame3 = new CadreLegende(QStringLiteral("Alarme 3"), onglet);
     placer(Frame3, 360, 2280, 2535, 735);
-    cadreAlarme(Frame3);
     Frame3->setEnabled(false);
+    construireALaPremiereApparition(this, [this] {
+        cadreAlarme(Frame2);
+        cadreAlarme(Frame3);
+    });
 }
 
 void FormOption::construireOptions(QWidget *onglet)
@@ -387,6 +381,19 @@ void FormOption::construireAPropos(QWidget *onglet)
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));
     setCouleur(LabelMail, QPalette::WindowText, VertFonce);
     placer(LabelMail, 600, 120, 2175, 255);
+
+    connect(frameMail, &Cadre::MouseMove, this, &FormOption::frameMail_MouseMove);
+    connect(ImageMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
+    connect(LabelMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
+    connect(FrameSite, &Cadre::MouseMove, this, &FormOption::FrameSite_MouseMove);
+    connect(ImageSite, &Etiquette::MouseMove, this, &FormOption::FrameSite_MouseMove);
+    connect(LabelSite, &Etiquette::MouseMove, this, &FormOption::FrameSite_MouseMove);
+    connect(frameMail, &Cadre::Click, this, &FormOption::EcrireMail);
+    connect(ImageMail, &Etiquette::Click, this, &FormOption::EcrireMail);
+    connect(LabelMail, &Etiquette::Click, this, &FormOption::EcrireMail);
+    connect(FrameSite, &Cadre::Click, this, &FormOption::OuvrirSite);
+    connect(ImageSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
+    connect(LabelSite, &Etiquette::Click, this, &FormOption::OuvrirSite);
 }
 
 void FormOption::Form_Load()

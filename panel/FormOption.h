@@ -66,15 +66,16 @@ public:
     CaseACocher *CheckPoint;
     CaseACocher *CheckDessus;
 
-    Etiquette *Image3;
-    Etiquette *Label3;
-    Etiquette *Label4;
-    Cadre *FrameSite;
-    Etiquette *ImageSite;
-    Etiquette *LabelSite;
-    Cadre *frameMail;
-    Etiquette *ImageMail;
-    Etiquette *LabelMail;
+    // The about tab's controls, made when the panel is first shown.
+    Etiquette *Image3 = nullptr;
+    Etiquette *Label3 = nullptr;
+    Etiquette *Label4 = nullptr;
+    Cadre *FrameSite = nullptr;
+    Etiquette *ImageSite = nullptr;
+    Etiquette *LabelSite = nullptr;
+    Cadre *frameMail = nullptr;
+    Etiquette *ImageMail = nullptr;
+    Etiquette *LabelMail = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *evenement) override;
