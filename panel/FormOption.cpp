@@ -18,6 +18,7 @@
 #include "settings/FichierConfig.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOption>
+#include <QVariant>
 
 #include <utility>
 
@@ -118,6 +120,22 @@ private:
 // A picture that shows its pixels as they are, even when it is disabled, at its size in the
 // design; on a denser display it takes the picture drawn for that density ("@2x" beside the
 // file), never one stretched from fewer pixels.
+/// A picture of the about tab, made once for the application from its files and kept by it: a
+/// fresh icon at each opening of the panel would put the pictures drawn from it in the pixmap
+/// cache again, under keys of its own.
+QIcon imageAPropos(const char *nom, const QStringList &fichiers)
+{
+    const QByteArray propriete = QByteArrayLiteral("orvo-image-") + nom;
+    const QVariant gardee = QCoreApplication::instance()->property(propriete.constData());
+    if (gardee.canConvert<QIcon>())
+        return gardee.value<QIcon>();
+    QIcon image;
+    for (const QString &fichier : fichiers)
+        image.addFile(fichier);
+    QCoreApplication::instance()->setProperty(propriete.constData(), QVariant::fromValue(image));
+    return image;
+}
+
 class Image : public Etiquette
 {
 public:
@@ -361,7 +379,8 @@ void FormOption::construireAPropos(QWidget *onglet)
     FrameSite = new Cadre(onglet);
     placer(FrameSite, 480, 1200, 2295, 855);
     FrameSite->setCursor(pointeurLien);
-    ImageSite = new Image(QIcon(QStringLiteral(":/banniere.png")), {150, 35}, FrameSite);
+    ImageSite = new Image(imageAPropos("banniere", {QStringLiteral(":/banniere.png")}), {150, 35},
+                          FrameSite);
     placer(ImageSite, 0, 0, 2250, 525);
     ImageSite->setEnabled(false);
     LabelSite = new Etiquette(FrameSite);
@@ -372,10 +391,9 @@ void FormOption::construireAPropos(QWidget *onglet)
     frameMail = new Cadre(onglet);
     placer(frameMail, 240, 2400, 2895, 375);
     frameMail->setCursor(pointeurLien);
-    QIcon enveloppe;
-    enveloppe.addFile(QStringLiteral(":/enveloppe32.png"));
-    enveloppe.addFile(QStringLiteral(":/enveloppe16.png"));
-    ImageMail = new Image(enveloppe, {32, 32}, frameMail);
+    ImageMail = new Image(imageAPropos("enveloppe", {QStringLiteral(":/enveloppe32.png"),
+                                                     QStringLiteral(":/enveloppe16.png")}),
+                          {32, 32}, frameMail);
     placer(ImageMail, 0, 0, 480, 480);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));

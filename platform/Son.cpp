@@ -12,6 +12,10 @@
 #include <QTimer>
 #include <QtEndian>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr quint16 CategoriePcm = 1;
@@ -149,6 +153,15 @@ private:
         connect(application, &QCoreApplication::aboutToQuit, this, &Lecteur::liberer);
         liberation_.setSingleShot(true);
         connect(&liberation_, &QTimer::timeout, this, &Lecteur::liberer);
+#ifdef __GLIBC__
+        // WORKAROUND: the audio backend takes a 4 MB buffer for every sound it starts and frees
+        // it when the sound is replaced. Once glibc has freed one block that large it raises its
+        // threshold for giving large blocks mappings of their own, so the next ones come from
+        // the heap, whose pages it then keeps: the program would grow by about a megabyte at
+        // some alarm and never shrink back. A fixed threshold (glibc's usual 128 kB) keeps every
+        // large block in its own mapping, returned to the system when freed.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     }
 
     // WORKAROUND: a sink left open after its sound, even idle, keeps its stream uncorked on the

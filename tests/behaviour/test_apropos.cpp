@@ -78,6 +78,7 @@ private slots:
     void pointeurDesLiens();
     void imagesALaDensiteDeLEcran_data();
     void imagesALaDensiteDeLEcran();
+    void panneauxSuccessifsPartagentLIcone();
 };
 
 void TestAPropos::survol_data()
@@ -227,6 +228,19 @@ void TestAPropos::imagesALaDensiteDeLEcran()
             differents +=
                 qAlpha(source.pixel(x, y)) == 255 && vue.pixel(x, y) != attendue.pixel(x, y);
     QCOMPARE(differents, 0);
+}
+
+void TestAPropos::panneauxSuccessifsPartagentLIcone()
+{
+    // The pixmap cache keys the sizes drawn from an icon by the icon: a panel with an icon of its
+    // own would add them to the cache at every opening.
+    APropos a;
+    const qint64 horloge = a.formulaires.horloge().windowIcon().cacheKey();
+    QCOMPARE(a.panneau().windowIcon().cacheKey(), horloge);
+    QTest::mouseClick(a.panneau().CommandOK, Qt::LeftButton);
+    QVERIFY(!a.formulaires.optionChargee());
+    QTest::mouseClick(a.formulaires.horloge().Label1, Qt::LeftButton);
+    QCOMPARE(a.panneau().windowIcon().cacheKey(), horloge);
 }
 
 QTEST_MAIN(TestAPropos)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The armed minute comes on a faked wall clock: the red notice opens titled with the minute, stays
 # above the other windows, and the sound reaches the audio server on every tick; OK closes the
-# notice and disarms the alarm in the settings file.
+# notice and disarms the alarm in the settings file, and the audio stream leaves the server a few
+# seconds after the last sound.
 source "$(dirname "$0")/lib.sh"
 demarrer_x
 demarrer_pulse
@@ -37,6 +38,8 @@ sleep 0.3
 pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1)
 [ "$((pile))" -eq "$notice" ] || echec "la notice n'est pas en haut de la pile: $pile"
 
+[ -n "$(pactl list short sink-inputs)" ] || echec "pas de flux sur le serveur audio pendant la sonnerie"
+
 # Let a few ticks of the minute ring, then acknowledge between two ticks.
 jusqua $(((FRONTIERE + 3) * 1000000000 + 400000000))
 xdotool mousemove --window "$notice" 92 68 click 1
@@ -46,6 +49,9 @@ attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep
 sleep 2
 kill "$ENREGISTREUR_PID"
 wait "$ENREGISTREUR_PID" 2>/dev/null || true
+# A stream left open, even idle, keeps the server and the clock busy all day.
+attendre 8 sh -c '[ -z "$(pactl list short sink-inputs)" ]' \
+    || echec "le flux reste ouvert après le son: $(pactl list short sink-inputs)"
 
 [ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
 attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# A clock frozen across its whole alarm minute, as a suspended machine leaves it: resumed at
+# 07:31, it rings at once, its notice titled with the minute it opened in and saying how late it
+# is on a second line; OK disarms it as on time.
+source "$(dirname "$0")/lib.sh"
+demarrer_x
+demarrer_pulse
+
+printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
+enregistrer "$PRIVE/son.raw"
+fausser_heure 07:29:50 3
+lancer_horloge "${HEURE_FAUSSE[@]}"
+horloge=$(attendre_fenetre '^Alarme 07:30$')
+
+# Frozen from 07:29:53 to 07:31:03 on its wall clock: 70 s, the whole armed minute.
+jusqua $(((FRONTIERE + 3) * 1000000000))
+kill -STOP "$HORLOGE_PID"
+jusqua $(((FRONTIERE + 73) * 1000000000))
+kill -CONT "$HORLOGE_PID"
+
+notice=$(attendre_fenetre '^Alarme  07:31$' 8)
+attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
+    || echec "pas de flux sur le serveur audio pendant la sonnerie en retard"
+[ "$(xwininfo -id "$notice" | awk '/Height:/ { print $2 }')" = 96 ] \
+    || echec "la notice n'a pas sa hauteur d'une seule ligne sous la légende"
+# The second line, "en retard de 1 min", is drawn between the caption and OK.
+[ "$(pixels_non_rouges "$notice" 8 41 171 15)" -gt 0 ] || echec "pas de ligne sous la légende"
+[ "$(champ 8)" = 1 ] || echec "l'alarme n'est plus armée avant OK"
+
+sleep 2
+xdotool mousemove --window "$notice" 92 68 click 1
+attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:31$' | grep -q ." \
+    || echec "la notice est restée ouverte après OK"
+[ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
+attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
+    || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
+kill "$ENREGISTREUR_PID"
+wait "$ENREGISTREUR_PID" 2>/dev/null || true
+mapfile -t liste < <(salves "$PRIVE/son.raw")
+[ "${#liste[@]}" -ge 2 ] || echec "${#liste[@]} salves seulement: ${liste[*]}"
+
+fermer "$horloge"
+echo "ok: ${#liste[@]} salves"
