@@ -145,7 +145,7 @@ void FormHorloge::Timer1_Timer()
 
     const QTime maintenant = instant.time();
     if (actif(etat_.Config.AfficheSecondes)) {
-        Label1->setText(heureLongue_(maintenant));
+        Label1->setText(texteLong(maintenant));
     } else if (PointsVisibles == 1) {
         Label1->setText(texteMinute(maintenant, true));
         if (actif(etat_.Config.ClignotePoints))
@@ -169,9 +169,21 @@ void FormHorloge::Timer1_Timer()
 
     capturerPosition();
 
-    // The next second's pictures are ready before its boundary, so that its tick only copies them.
-    if (actif(etat_.Config.AfficheSecondes))
-        Label1->preparerTexte(heureLongue_(maintenant.addSecs(1)));
+    // The next second's text and pictures are ready before its boundary, so that its tick only
+    // copies them.
+    if (actif(etat_.Config.AfficheSecondes)) {
+        const QTime suivante = maintenant.addSecs(1);
+        textePrepare_ = heureLongue_(suivante);
+        secondePreparee_ = suivante.msecsSinceStartOfDay() / 1000;
+        Label1->preparerTexte(textePrepare_);
+    }
+}
+
+QString FormHorloge::texteLong(QTime heure) const
+{
+    if (heure.msecsSinceStartOfDay() / 1000 == secondePreparee_)
+        return textePrepare_;
+    return heureLongue_(heure);
 }
 
 QSizeF FormHorloge::margesDuCadran() const
@@ -196,8 +208,10 @@ const QString &FormHorloge::texteMinute(QTime heure, bool deuxPoints)
 
 void FormHorloge::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::LocaleChange)
+    if (evenement->type() == QEvent::LocaleChange) {
         heureLongue_ = HeureLongue();
+        secondePreparee_ = -1;
+    }
     QWidget::changeEvent(evenement);
 }
 

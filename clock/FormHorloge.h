@@ -58,6 +58,8 @@ private:
     void capturerPosition();
     /// "hh:mm" or "hh mm" of the time, formatted only when its minute is not the last one's.
     const QString &texteMinute(QTime heure, bool deuxPoints);
+    /// The regional long time of the time, the one prepared by the tick before when it is its.
+    QString texteLong(QTime heure) const;
     QSizeF margesDuCadran() const;
     void encadree();
 
@@ -69,4 +71,6 @@ private:
     int minuteDesTextes_ = -1; // minute of the day that the two minute texts show
     QString texteDeuxPoints_;
     QString texteEspace_;
+    int secondePreparee_ = -1; // second of the day whose long time textePrepare_ holds
+    QString textePrepare_;
 };

@@ -41,10 +41,15 @@ void Cadran::setText(const QString &texte)
     QLabel::setText(texte);
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QRegion changee;
-    if (changementsSurPlace(avant, texte, changee))
+    if (changementsSurPlace(avant, texte, changee)) {
+        // The pictures hold their cells' background too: at one device pixel a pixel, where
+        // cells fall on whole pixels, the next paint need not fill it first.
+        if (cle_.echelle == 1)
+            setAttribute(Qt::WA_OpaquePaintEvent, true);
         update(changee);
-    else
+    } else {
         update();
+    }
 }
 
 void Cadran::preparerTexte(const QString &texte)
@@ -201,8 +206,9 @@ QVector<qreal> Cadran::bords(const QString &texte) const
 
 QRect Cadran::rectDeCase(const QVector<qreal> &b, int i) const
 {
+    // The key holds the contents' top and height the pictures were cut for.
     const qreal e = cle_.echelle;
-    const QRect contenu = contentsRect();
+    const QRect &contenu = cle_.contenu;
     const qreal gauche = std::floor(b[i] * e) / e;
     const qreal droite = std::floor(b[i + 1] * e) / e;
     return QRectF(gauche, contenu.top(), droite - gauche, contenu.height()).toAlignedRect();
@@ -249,7 +255,10 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
     QImage entier(QSize(width(), height()) * e, QImage::Format_RGB32);
     entier.setDevicePixelRatio(e);
     dessinEntier_ = true;
+    const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     render(&entier, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent, sansFond);
     dessinEntier_ = false;
     ++rendus_;
 
@@ -293,17 +302,33 @@ void Cadran::paintEvent(QPaintEvent *evenement)
 {
     // Pictures are cut outside paint events only (a widget cannot draw itself while it paints):
     // a text whose pictures are not all there yet is drawn whole.
+    const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     const QString texte = text();
     const QVector<qreal> b = !dessinEntier_ && atlasAJour() ? bords(texte) : QVector<qreal>();
-    if (b.isEmpty() || !pretes(texte, b)) {
-        QLabel::paintEvent(evenement);
+    QPainter p(this);
+    QRegion reste = evenement->region();
+    if (!b.isEmpty() && pretes(texte, b)) {
+        const qreal e = cle_.echelle;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const QRect cellule = rectDeCase(b, int(i));
+            if (!evenement->rect().intersects(cellule))
+                continue;
+            p.drawPixmap(QPointF(std::floor(b[i] * e) / e, cle_.contenu.top()),
+                         cases_.value(cleDeCase(texte.at(i), b[i])).image);
+            reste -= cellule;
+        }
+        if (!sansFond)
+            return;
+        // Another update joined the cells' own: what no picture covered gets its background.
+        for (const QRect &r : reste)
+            p.fillRect(r, palette().brush(backgroundRole()));
         return;
     }
-    QPainter p(this);
-    const qreal e = cle_.echelle;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        if (evenement->rect().intersects(rectDeCase(b, int(i))))
-            p.drawPixmap(QPointF(std::floor(b[i] * e) / e, contentsRect().top()),
-                         cases_.value(cleDeCase(texte.at(i), b[i])).image);
+    if (sansFond) {
+        for (const QRect &r : reste)
+            p.fillRect(r, palette().brush(backgroundRole()));
     }
+    p.end();
+    QLabel::paintEvent(evenement);
 }
