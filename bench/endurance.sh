@@ -82,11 +82,14 @@ awk 'NR > 1 && $2 != "08:00" { r = $5; n++; s += r; if (!min || r < min) min = r
 awk '{ r[NR] = $3; f[$4]++ }
     END { printf "  RSS : %d ko après 1 h, %d ko après 24 h, %d ko à la fin ; fenêtres X :", r[1], r[24], r[NR]
           for (k in f) printf " %s (%d h)", k, f[k]; print "" }' "$PRIVE/heures"
-# A ring is on time when its first sound is seen within the minute's first ten faked seconds.
+# A ring is on time when its first sound is seen within the minute's first ten faked seconds. At
+# high speeds a faked second lasts a few real milliseconds: a tick the machine delays by that much
+# falls in the next second, so a ring may count a sound or two fewer than the minute's sixty.
 for ((j = 0; j * 24 < heures; j++)); do
     jour=$(date -d "@$((depart_faux + j * 86400))" +%F)
     n=$(grep -c "^$jour " "$PRIVE/sonneries" || true)
-    a_l_heure=$(grep -c "^$jour 07:30:0[0-9] : 60 sons" "$PRIVE/sonneries" || true)
-    echo "  $jour : $n sonnerie(s), dont $a_l_heure à 07:30 avec 60 sons"
+    a_l_heure=$(grep -c "^$jour 07:30:0[0-9] : " "$PRIVE/sonneries" || true)
+    sons=$(grep "^$jour " "$PRIVE/sonneries" | sed 's/.* : //; s/ sons//' | paste -sd, - || true)
+    echo "  $jour : $n sonnerie(s), dont $a_l_heure à 07:30 ; sons : ${sons:-aucun}"
 done
 fermer "$(fenetre '^Alarme 07:30$')"
