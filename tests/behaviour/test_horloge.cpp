@@ -5,15 +5,18 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Cadran.h"
+#include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Conversion.h"
 #include "platform/Geometrie.h"
 #include "platform/Minuterie.h"
 #include "settings/CodecConfig.h"
+#include "settings/FichierConfig.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
@@ -92,6 +95,8 @@ private slots:
     void premierRedimensionnementNeZoomePas_data();
     void premierRedimensionnementNeZoomePas();
     void topPendantLeGlissement();
+    void reponsesDuSysteme_data();
+    void reponsesDuSysteme();
     void captureDeLaPositionSansSauvegarde_data();
     void captureDeLaPositionSansSauvegarde();
     void lectureAuDemarrage_data();
@@ -211,11 +216,11 @@ void TestHorloge::ajustementAutourDuCadran_data()
     QTest::newRow("with seconds") << 1 << 48.0 << aucun << 220.0 << 400.0;
     QTest::newRow("zoomed face") << 0 << 61.0 << aucun << 220.0 << 400.0;
     QTest::newRow("smallest face") << 1 << 8.0 << aucun << 220.0 << 400.0;
-    QTest::newRow("frame within the margins") << 0 << 48.0 << QMargins(1, 20, 1, 5) << 220.0
-                                              << 400.0;
+    QTest::newRow("frame within the margins")
+        << 0 << 48.0 << QMargins(1, 20, 1, 5) << 220.0 << 400.0;
     QTest::newRow("tall title bar") << 0 << 48.0 << QMargins(0, 35, 0, 0) << 220.0 << 525.0;
-    QTest::newRow("tall title bar, small face") << 1 << 8.0 << QMargins(0, 35, 0, 0) << 220.0
-                                                << 525.0;
+    QTest::newRow("tall title bar, small face")
+        << 1 << 8.0 << QMargins(0, 35, 0, 0) << 220.0 << 525.0;
     QTest::newRow("thick borders") << 0 << 48.0 << QMargins(8, 30, 8, 8) << 240.0 << 570.0;
 }
 
@@ -357,6 +362,61 @@ void TestHorloge::topPendantLeGlissement()
     horloge.resize(horloge.size() + QSize(10, 10));
     QCOMPARE(horloge.taillePolice(), 50.0);
     QCOMPARE(enregistre().TaillePolice, qint16(50));
+}
+
+void TestHorloge::reponsesDuSysteme_data()
+{
+    // What the window system tells after the first refit: a frame arriving, if any, then sizes
+    // of the client area, each dimension given as 0 (its size before the refit), 1 (its size
+    // after) or more (that many times its size after: a size never asked for).
+    QTest::addColumn<QList<QSizeF>>("tailles");
+    QTest::addColumn<QMargins>("cadre");
+    QTest::addColumn<bool>("desactivee"); // the panel is open
+    QTest::addColumn<int>("sauvegardes");
+    QTest::newRow("replies to the refit's two assignments")
+        << QList<QSizeF>{{0, 1}, {1, 1}} << QMargins() << false << 0;
+    QTest::newRow("the frame arriving") << QList<QSizeF>{} << QMargins(1, 20, 1, 5) << false << 0;
+    QTest::newRow("the frame arriving, then the replies")
+        << QList<QSizeF>{{0, 1}, {1, 1}} << QMargins(4, 39, 4, 4) << false << 0;
+    // The user's frame: the first size event after a refit records, the next saves.
+    QTest::newRow("two sizes never asked for")
+        << QList<QSizeF>{{1.5, 1.5}, {2, 2}} << QMargins() << false << 1;
+    QTest::newRow("two sizes never asked for, panel open")
+        << QList<QSizeF>{{1.5, 1.5}, {2, 2}} << QMargins() << true << 0;
+}
+
+void TestHorloge::reponsesDuSysteme()
+{
+    QFETCH(QList<QSizeF>, tailles);
+    QFETCH(QMargins, cadre);
+    QFETCH(bool, desactivee);
+    QFETCH(int, sauvegardes);
+
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    const QSize avant = horloge.size();
+    l.tick(); // the refit
+    const QSize apres = horloge.size();
+    QVERIFY(apres.width() != avant.width() && apres.height() != avant.height());
+    QVERIFY(!l.etat.AjusterFenetre);
+
+    horloge.setEnabled(!desactivee);
+    int vues = 0;
+    FichierConfig::observerSauvegardes([&vues] { ++vues; });
+    const auto fin = qScopeGuard([] { FichierConfig::observerSauvegardes({}); });
+    if (!cadre.isNull())
+        FenetreBureau::encadrement(&horloge)->extentsPubliees(cadre);
+    for (const QSizeF &t : tailles) {
+        auto cote = [](double f, int a, int b) { return int(f <= 1 ? (f == 0 ? a : b) : b * f); };
+        const QSize taille(cote(t.width(), avant.width(), apres.width()),
+                           cote(t.height(), avant.height(), apres.height()));
+        QResizeEvent reponse(taille, horloge.size());
+        // As the window system delivers it (sendEvent would make it the program's own).
+        QSpontaneKeyEvent::setSpontaneous(&reponse);
+        qApp->notify(&horloge, &reponse);
+    }
+    QCOMPARE(vues, sauvegardes);
+    QCOMPARE(horloge.taillePolice(), 48.0);
 }
 
 void TestHorloge::captureDeLaPositionSansSauvegarde_data()

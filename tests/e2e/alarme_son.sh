@@ -27,7 +27,7 @@ if grep -q -E 'MINIMIZE|MAXIMIZE|RESIZE' <<<"$actions"; then echec "actions de t
 read -r x y < <(origine_cadre "$notice")
 read -r largeur hauteur < <(xwininfo -id "$notice" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 [ "$largeur x $hauteur" = "187 x 96" ] || echec "zone client $largeur x $hauteur au lieu de 187 x 96"
-read -r gauche droite haut bas < <(xprop -id "$notice" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r gauche droite haut bas < <(cadre "$notice")
 ecart_x=$((x + (largeur + gauche + droite) / 2 - 640))
 ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
 [ "${ecart_x#-}" -le 1 ] && [ "${ecart_y#-}" -le 1 ] || echec "notice décentrée de $ecart_x, $ecart_y"

@@ -100,6 +100,7 @@ demarrer_x() {
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
     export DISPLAY=":$numero"
+    attendre 10 xprop -root -len 0 _NET_SUPPORTED || echec "Xvfb ne répond pas sur $DISPLAY"
     [ "${1:-}" = sans-gestionnaire ] || demarrer_gestionnaire
 }
 

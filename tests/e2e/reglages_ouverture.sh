@@ -56,7 +56,7 @@ read -r _ y0 < <(origine_cadre "$horloge")
 ouvrir_reglages "$horloge"
 read -r _ yp < <(origine_cadre "$PANNEAU")
 hauteur=$(xwininfo -id "$PANNEAU" | sed -n 's/.*Height: *//p')
-read -r _ _ haut bas < <(xprop -id "$PANNEAU" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r _ _ haut bas < <(cadre "$PANNEAU")
 [ $((yp + haut + hauteur + bas)) -eq "$y0" ] \
     || echec "bas des réglages à $((yp + haut + hauteur + bas)), haut de l'horloge à $y0"
 cliquer_twips "$PANNEAU" 1600 3900

@@ -95,7 +95,7 @@ for coup in $(seq 1 "$COUPS"); do
     limite=$(($(date +%s%N) + delai * 1000000))
     id=""
     while [ -z "$id" ] && [ "$(date +%s%N)" -lt "$limite" ]; do
-        id=$(xdotool search --onlyvisible --pid "$HORLOGE_PID" --name '^Horloge Orvo' 2>/dev/null |
+        id=$(xdotool search --onlyvisible --pid "$HORLOGE_PID" --name '^(Horloge Orvo|Alarme [0-9])' 2>/dev/null |
             head -n 1 || true)
         [ -n "$id" ] || sleep 0.01
     done
@@ -123,9 +123,9 @@ distinctes=$(printf '%s\n' "${tailles[@]}" | sort -u | wc -l)
 # The next start removes what the killed ones left; a close saves and ends.
 (cd "$TRAVAIL" && exec "$HORLOGE" >>"$PRIVE/sortie.log" 2>&1) &
 HORLOGE_PID=$!
-attendre 20 sh -c "xdotool search --onlyvisible --pid $HORLOGE_PID --name '^Horloge Orvo' | grep -q ." ||
+attendre 20 sh -c "xdotool search --onlyvisible --pid $HORLOGE_PID --name '^(Horloge Orvo|Alarme [0-9])' | grep -q ." ||
     echec "pas de fenêtre au dernier démarrage"
-id=$(xdotool search --onlyvisible --pid "$HORLOGE_PID" --name '^Horloge Orvo' | head -n 1)
+id=$(xdotool search --onlyvisible --pid "$HORLOGE_PID" --name '^(Horloge Orvo|Alarme [0-9])' | head -n 1)
 wmctrl -i -c "$id"
 attendre_fin_normale "$HORLOGE_PID"
 HORLOGE_PID=""

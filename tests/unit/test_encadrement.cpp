@@ -49,10 +49,10 @@ private slots:
 
 void TestEncadrement::notice_data()
 {
-    QTest::addColumn<bool>("annoncees");     // the window manager says it publishes extents
+    QTest::addColumn<bool>("annoncees");      // the window manager says it publishes extents
     QTest::addColumn<Nouvelles>("nouvelles"); // what the window system tells, in order
-    QTest::addColumn<QMargins>("arbre");       // what the window tree says at the end of the wait
-    QTest::addColumn<bool>("borne");           // framed only at the end of the wait
+    QTest::addColumn<QMargins>("arbre");      // what the window tree says at the end of the wait
+    QTest::addColumn<bool>("borne");          // framed only at the end of the wait
     QTest::addColumn<QMargins>("cadre");
     QTest::addColumn<int>("notices");
 
@@ -66,8 +66,8 @@ void TestEncadrement::notice_data()
         << true << Nouvelles{fenetreDuCadre(30, 50, 30, 40), extents(1, 20, 1, 5)} << rien << false
         << openbox << 1;
     QTest::newRow("the same extents published twice")
-        << true << Nouvelles{extents(1, 20, 1, 5), extents(1, 20, 1, 5)} << rien << false
-        << openbox << 1;
+        << true << Nouvelles{extents(1, 20, 1, 5), extents(1, 20, 1, 5)} << rien << false << openbox
+        << 1;
     QTest::newRow("the frame changes once framed")
         << true << Nouvelles{extents(1, 20, 1, 5), extents(0, 35, 0, 0)} << rien << false
         << QMargins(0, 35, 0, 0) << 2;
