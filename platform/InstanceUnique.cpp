@@ -2,8 +2,10 @@
 #include "platform/InstanceUnique.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -15,6 +17,9 @@
 namespace {
 const QByteArray Reponse = "premier-plan\n";
 constexpr int AttenteMax = 5000; // ms: a first copy may still be starting, slowly
+// ms: a copy writes who holds the lock in the same call that creates the lock file, so a lock
+// still unreadable after this long was left by a copy killed between the two.
+constexpr qint64 EcritureMax = 2000;
 
 QString dossierCourant()
 {
@@ -43,8 +48,15 @@ bool InstanceUnique::prendre()
     verrou_ = std::make_unique<QLockFile>(chemin_ + QStringLiteral(".lock"));
     // Only a dead holder makes a lock stale, never its age: a clock runs for days.
     verrou_->setStaleLockTime(0);
-    if (!verrou_->tryLock(0))
-        return verrou_->error() != QLockFile::LockFailedError;
+    if (!verrou_->tryLock(0)) {
+        if (verrou_->error() != QLockFile::LockFailedError)
+            return true;
+        if (!verrouAbandonne())
+            return false;
+        verrou_->removeStaleLockFile();
+        if (!verrou_->tryLock(0))
+            return verrou_->error() != QLockFile::LockFailedError;
+    }
 
     const QString nomServeur = chemin_ + QStringLiteral(".sock");
     // A socket left by a copy that was killed: the lock says no copy is using it any more.
@@ -54,6 +66,22 @@ bool InstanceUnique::prendre()
     connect(serveur_, &QLocalServer::newConnection, this, &InstanceUnique::repondre);
     serveur_->listen(nomServeur);
     return true;
+}
+
+bool InstanceUnique::verrouAbandonne() const
+{
+    const QString fichier = chemin_ + QStringLiteral(".lock");
+    for (;;) {
+        qint64 pid = 0;
+        QString hote, application;
+        if (verrou_->getLockInfo(&pid, &hote, &application))
+            return false; // a live holder: a dead one is taken over by tryLock itself
+        const QDateTime ecrit = QFileInfo(fichier).lastModified();
+        // A date in the future (the clock set back) is not a lock being written either.
+        if (!ecrit.isValid() || qAbs(ecrit.msecsTo(QDateTime::currentDateTime())) > EcritureMax)
+            return true;     // gone meanwhile, or abandoned
+        QThread::msleep(50); // a copy may be writing it this very moment
+    }
 }
 
 void InstanceUnique::repondre()

@@ -20,9 +20,10 @@ public:
     InstanceUnique();
     ~InstanceUnique() override;
 
-    /// Takes the folder's lock (a lock left by a process that has died is taken over) and, when
-    /// it is taken, listens for later copies. False when a running copy holds it. Where no lock
-    /// can be made at all (no runtime directory), the copy runs.
+    /// Takes the folder's lock (a lock left by a process that has died, even one killed while it
+    /// was taking it, is taken over) and, when it is taken, listens for later copies. False when
+    /// a running copy holds it. Where no lock can be made at all (no runtime directory), the copy
+    /// runs.
     bool prendre();
 
     /// For a copy that could not take the lock: asks the running copy to come to the front and
@@ -40,6 +41,9 @@ signals:
 
 private:
     void repondre();
+    /// The lock file says nothing of its holder and has done so for longer than writing it
+    /// takes: its copy was killed while taking it. Waits while it is younger than that.
+    bool verrouAbandonne() const;
 
     QString chemin_; // the lock's and the socket's path, less their suffix
     std::unique_ptr<QLockFile> verrou_;

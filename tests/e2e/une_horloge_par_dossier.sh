@@ -95,6 +95,20 @@ kill -0 "$pid_c" || echec "la nouvelle horloge ne tourne pas"
 grep -q . "$PRIVE/sortie.log" && echec "les horloges ont écrit: $(cat "$PRIVE/sortie.log")"
 echo "ok: verrou d'un processus mort repris ($pid_c)"
 
+# A copy killed between creating its lock file and writing who holds it leaves an empty lock: a
+# start right after waits until it is older than writing it takes, then takes it over too.
+kill -9 "$pid_c"
+attendre_fin "$pid_c" 10
+verrou="$XDG_RUNTIME_DIR/$(printf 'horloge-orvo-%s.lock' \
+    "$(printf '%s' "$(realpath "$TRAVAIL")" | sha256sum | cut -c1-32)")"
+[ -f "$verrou" ] || echec "pas de verrou laissé par C à $verrou"
+: >"$verrou"
+lancer_dans "$TRAVAIL"
+pid_c=$HORLOGE_PID
+id_c=$(fenetre_de "$pid_c")
+grep -q . "$PRIVE/sortie.log" && echec "les horloges ont écrit: $(cat "$PRIVE/sortie.log")"
+echo "ok: verrou vide d'un processus tué en le prenant repris ($pid_c)"
+
 HORLOGE_PID=$pid_c
 fermer "$id_c"
 HORLOGE_PID=$pid_b
