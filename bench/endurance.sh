@@ -21,13 +21,7 @@ bibliotheque=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
 depart_faux=$(date -d '2026-12-22 06:00:00' +%s)
 
 # Every new stream on the audio server, at its real time.
-mkfifo "$PRIVE/pa.fifo"
-stdbuf -oL pactl subscribe >"$PRIVE/pa.fifo" 2>/dev/null &
-PIDS+=($!)
-while read -r ligne; do
-    [[ $ligne == *"'new' on sink-input"* ]] && echo "$EPOCHREALTIME"
-done <"$PRIVE/pa.fifo" >"$PRIVE/flux.t" &
-PIDS+=($!)
+dater_flux "$PRIVE/flux.t"
 sleep 1
 
 printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"

@@ -18,7 +18,7 @@ demarrer_pulse
 # sample away from the midpoint, after at least 0.1 s without one). They start well before the
 # first boundary: a recorder that joins the null sink half a second before it gets its first
 # data over a second late.
-mkfifo "$PRIVE/x.fifo" "$PRIVE/son.fifo" "$PRIVE/pa.fifo"
+mkfifo "$PRIVE/x.fifo" "$PRIVE/son.fifo"
 stdbuf -oL xev -root -event substructure >"$PRIVE/x.fifo" 2>/dev/null &
 PIDS+=($!)
 while read -r ligne; do
@@ -26,12 +26,7 @@ while read -r ligne; do
 done <"$PRIVE/x.fifo" >"$PRIVE/fenetres.t" &
 PIDS+=($!)
 # The moment the clock's stream reaches the audio server, which then schedules it on the sink.
-stdbuf -oL pactl subscribe >"$PRIVE/pa.fifo" 2>/dev/null &
-PIDS+=($!)
-while read -r ligne; do
-    [[ $ligne == *"'new' on sink-input"* ]] && echo "$EPOCHREALTIME"
-done <"$PRIVE/pa.fifo" >"$PRIVE/flux.t" &
-PIDS+=($!)
+dater_flux "$PRIVE/flux.t"
 parec --latency-msec=5 -d test.monitor --raw --format=u8 --rate=11025 --channels=1 \
     >"$PRIVE/son.fifo" &
 PIDS+=($!)

@@ -258,6 +258,18 @@ enregistrer() {
     PIDS+=("$ENREGISTREUR_PID")
 }
 
+# dater_flux FICHIER: writes the real time of every new stream on the audio server, one per line,
+# to FICHIER, for as long as the test runs.
+dater_flux() {
+    mkfifo "$PRIVE/pa.fifo"
+    stdbuf -oL pactl subscribe >"$PRIVE/pa.fifo" 2>/dev/null &
+    PIDS+=($!)
+    while read -r ligne; do
+        [[ $ligne == *"'new' on sink-input"* ]] && echo "$EPOCHREALTIME"
+    done <"$PRIVE/pa.fifo" >"$1" &
+    PIDS+=($!)
+}
+
 # salves FICHIER: one line per burst of sound in a recording made by enregistrer, "START LENGTH"
 # in seconds from the start of the recording; a burst ends after 0.1 s of silence.
 salves() {
