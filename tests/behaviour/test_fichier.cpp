@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -210,7 +211,8 @@ private slots:
     void lecture();
     void sauveRemplaceLeFichier_data();
     void sauveRemplaceLeFichier();
-    void sauveEchoueeGardeLAncienRecord();
+    void disquePleinGardeLAncienRecord_data();
+    void disquePleinGardeLAncienRecord();
     void sauveSurUnDossier();
     void pasUnFichierOrdinaire_data();
     void pasUnFichierOrdinaire();
@@ -221,7 +223,6 @@ private slots:
     void permissionsGardees();
     void repliSurPlace_data();
     void repliSurPlace();
-    void surPlaceDisquePleinGardeLAncienRecord();
     void temporaireLaisseRetire_data();
     void temporaireLaisseRetire();
     void echecSignaleUneFoisParSerie_data();
@@ -296,8 +297,16 @@ void TestFichier::sauveRemplaceLeFichier()
     QCOMPARE(autresFichiers(), QStringList());
 }
 
-void TestFichier::sauveEchoueeGardeLAncienRecord()
+void TestFichier::disquePleinGardeLAncienRecord_data()
 {
+    QTest::addColumn<bool>("surPlace");
+    QTest::newRow("through the temporary file") << false;
+    QTest::newRow("rewritten in place") << true;
+}
+
+void TestFichier::disquePleinGardeLAncienRecord()
+{
+    QFETCH(bool, surPlace);
     Bac bac;
     const QByteArray ancien = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
     Bac::ecrireConfig(ancien);
@@ -305,12 +314,18 @@ void TestFichier::sauveEchoueeGardeLAncienRecord()
     rec.HeureAlarme1 = QString(40, u'7'); // longer than the old record
     bool ok = true;
     {
+        std::optional<DossierQuiRefuse> dossier; // refusing the temporary file: in place
+        if (surPlace) {
+            dossier.emplace(Refus::Acces);
+            QVERIFY(dossier->ok());
+        }
         DisquePlein plein(quint64(ancien.size()));
         QVERIFY(plein.ok());
-        ok = FichierConfig::Sauve(rec, 1);
+        CaptureErreurs erreurs;
+        ok = surPlace ? dossier->sauver(rec) : FichierConfig::Sauve(rec, 1);
     }
-    QCOMPARE(Bac::lireConfig(), ancien);
     QVERIFY(!ok);
+    QCOMPARE(Bac::lireConfig(), ancien);
     QCOMPARE(autresFichiers(), QStringList());
 }
 
@@ -576,26 +591,6 @@ void TestFichier::repliSurPlace()
     QCOMPARE(inode("config.cfg"), avantSauve);
     QCOMPARE(autresFichiers(), QStringList());
     QVERIFY(!FichierConfig::derniereSauveEchouee());
-}
-
-void TestFichier::surPlaceDisquePleinGardeLAncienRecord()
-{
-    Bac bac;
-    const QByteArray ancien = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
-    Bac::ecrireConfig(ancien);
-    ConfigHorloge rec = typique();
-    rec.HeureAlarme1 = QString(40, u'7'); // longer than the old record
-    bool ok = true;
-    {
-        DossierQuiRefuse dossier(Refus::Acces);
-        QVERIFY(dossier.ok());
-        DisquePlein plein(quint64(ancien.size()));
-        QVERIFY(plein.ok());
-        CaptureErreurs erreurs;
-        ok = dossier.sauver(rec);
-    }
-    QVERIFY(!ok);
-    QCOMPARE(Bac::lireConfig(), ancien);
 }
 
 void TestFichier::temporaireLaisseRetire_data()
