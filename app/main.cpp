@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
 
     PixelsParLeSocket pixels;
     QApplication app(argc, arguments);
+    fermerSondeAffichage();
     pixels.rendreEnvironnement();
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));

@@ -70,13 +70,25 @@ std::vector<std::string> plateformes(int argc, char **argv)
     return liste;
 }
 
+// The probe's X connection, kept until the toolkit has its own (see fermerSondeAffichage).
+xcb_connection_t *sonde = nullptr;
+
 bool xAccessible(const std::string &affichage)
 {
-    xcb_connection_t *connexion =
-        xcb_connect(affichage.empty() ? nullptr : affichage.c_str(), nullptr);
-    const bool ouvert = xcb_connection_has_error(connexion) == 0;
-    xcb_disconnect(connexion);
-    return ouvert;
+    // A server whose last client has just left is resetting and drops a connection for a moment:
+    // a few more tries, a few milliseconds apart, before the display counts as unreachable.
+    for (int essai = 0;; ++essai) {
+        xcb_connection_t *connexion =
+            xcb_connect(affichage.empty() ? nullptr : affichage.c_str(), nullptr);
+        if (xcb_connection_has_error(connexion) == 0) {
+            sonde = connexion;
+            return true;
+        }
+        xcb_disconnect(connexion);
+        if (essai == 4)
+            return false;
+        usleep(20'000);
+    }
 }
 
 bool waylandAccessible(std::string socket)
@@ -132,6 +144,13 @@ bool affichageAccessible(int argc, char **argv)
         return true;
     std::fprintf(stderr, "horloge-orvo: impossible d'ouvrir l'affichage %s\n", essayes.c_str());
     return false;
+}
+
+void fermerSondeAffichage()
+{
+    if (sonde)
+        xcb_disconnect(sonde);
+    sonde = nullptr;
 }
 
 char **argumentsDuToolkit(int &argc, char **argv)
