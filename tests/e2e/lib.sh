@@ -52,12 +52,15 @@ demarrer_gestionnaire() {
         PIDS+=($!)
         ;;
     metacity)
-        # metacity wants a session bus; the bus ends with it.
-        dbus-run-session -- sh -c 'echo $$ >"$1"; exec metacity --sm-disable --no-composite' \
-            sh "$PRIVE/metacity.pid" >"$PRIVE/gestionnaire.log" 2>&1 &
-        local bus=$!
-        attendre 10 test -s "$PRIVE/metacity.pid" || echec "metacity n'a pas démarré"
-        PIDS+=("$(cat "$PRIVE/metacity.pid")" "$bus")
+        # metacity wants a session bus: one of the test's own, ended with the test (the services
+        # it starts for metacity leave with it).
+        local bus
+        bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+            echec "pas de bus de session pour metacity"
+        PIDS+=("$(sed -n 2p <<<"$bus")")
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus") metacity --sm-disable --no-composite \
+            >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
         ;;
     icewm)
         HOME="$PRIVE" icewm >"$PRIVE/gestionnaire.log" 2>&1 &
