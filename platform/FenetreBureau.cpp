@@ -239,8 +239,20 @@ public:
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override;
 
+    /// True when the X window manager puts windows where it likes and reports none of their
+    /// places; asked of the window manager once, and again when another one takes over.
+    bool gestionnairePlaceSeul(xcb_connection_t *c)
+    {
+        // WORKAROUND: weston's X window manager places X windows on its Wayland screen itself,
+        // and every one of them reads 0,0 on the X side.
+        if (!placeSeul_)
+            placeSeul_ = nomDuGestionnaire(c) == "Weston WM";
+        return *placeSeul_;
+    }
+
 private:
     QHash<xcb_window_t, QPointer<Gardien>> gardiens_;
+    std::optional<bool> placeSeul_;
 };
 
 /// A window's attendant: its hints, its frame and the changes of size it is to tell apart.
@@ -498,6 +510,7 @@ bool EcouteX11::nativeEventFilter(const QByteArray &type, void *message, qintptr
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(evenement);
         if (e->window == racine(c) && e->atom == atome(c, "_NET_SUPPORTING_WM_CHECK")) {
             // A window manager came (or changed): the shown windows are typed for it again.
+            placeSeul_.reset();
             for (const QPointer<Gardien> &g : std::as_const(gardiens_)) {
                 if (g)
                     g->maintenant();
@@ -610,5 +623,8 @@ bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent
 
 bool FenetreBureau::positionConnue()
 {
-    return !surWayland();
+    if (surWayland())
+        return false;
+    xcb_connection_t *c = connexionX11();
+    return !c || !EcouteX11::instance().gestionnairePlaceSeul(c);
 }

@@ -69,8 +69,9 @@ void deplacer(QWidget *fenetre, const QPoint &origine);
 /// program's assignments, and the frame's arrival, are not.
 bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
 
-/// False where the platform cannot say where a window stands nor put it anywhere (native
-/// Wayland, where a window reports 0,0 or odd places): positions are then neither captured nor
+/// False where the platform cannot say where a window stands nor put it anywhere: native Wayland,
+/// where a window reports 0,0 or odd places, and an X window manager that places windows itself
+/// and reports each at 0,0 (weston's, for Xwayland). Positions are then neither captured nor
 /// applied, and the record keeps the last place known.
 bool positionConnue();
 

@@ -3,7 +3,8 @@
 # What every desktop must give: the clock shows the time from its first second with its whole face
 # in the client area, a start-up saves only what its load sequence and its refit save, the panel
 # opens on a click on the face and closes on OK while the clock keeps its frame and place, and
-# closing the clock through its frame saves the place its frame stands at.
+# closing the clock through its frame saves the place its frame stands at (where the window
+# manager reports one).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/panneau.sh"
 demarrer_x
@@ -60,5 +61,10 @@ fermer_reglages
 sleep 1.2 # a tick captures the place
 read -r x y < <(origine_cadre "$horloge")
 fermer "$horloge"
-verifier_record "$x" "$y" 48
+if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
+    # weston places X windows itself and reports each at 0,0: a fresh record gets no place.
+    verifier_record "" 0 48
+else
+    verifier_record "$x" "$y" 48
+fi
 echo "ok: $(cat "$TRAVAIL/config.cfg")"

@@ -230,13 +230,14 @@ fermer() {
 
 # verifier_record X Y [TAILLE]: config.cfg holds exactly one record, ended by CR LF, with the
 # window frame's origin X, Y (pixels) as its left and top edges in twips (15 a pixel at 96 dpi),
-# and the font size TAILLE when given.
+# and the font size TAILLE when given. An empty X stands for a left edge never recorded (empty).
 verifier_record() {
-    local record
+    local record gauche=
     record=$(cat "$TRAVAIL/config.cfg")
     [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "pas un seul record: $record"
     printf '%s' "$record" | grep -q $'\r$' || echec "le record ne finit pas par CR LF: $record"
-    [ "$(champ 3)" = "$(($1 * 15))" ] || echec "bord gauche $(champ 3) au lieu de $(($1 * 15))"
+    [ -z "$1" ] || gauche=$(($1 * 15))
+    [ "$(champ 3)" = "$gauche" ] || echec "bord gauche $(champ 3) au lieu de $gauche"
     [ "$(champ 4)" = "$(($2 * 15))" ] || echec "bord haut $(champ 4) au lieu de $(($2 * 15))"
     [ -z "${3:-}" ] || [ "$(champ 2)" = "$3" ] || echec "taille de police $(champ 2) au lieu de $3"
 }

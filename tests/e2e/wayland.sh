@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # A Wayland session (weston's headless compositor with Xwayland). Left to itself the clock runs
-# through Xwayland, as an X window. Made to run natively (QT_QPA_PLATFORM=wayland), where a window
+# through Xwayland, as an X window, and leaves the place in its record alone, as weston places X
+# windows itself. Made to run natively (QT_QPA_PLATFORM=wayland), where a window
 # can neither say where it stands nor be placed, it shows its whole face and leaves the record as
 # it found it, place and font size, run after run: a signal ends it, as a close would.
 source "$(dirname "$0")/lib.sh"
@@ -9,11 +10,18 @@ source "$(dirname "$0")/lib.sh"
 demarrer_x
 [ -n "${WAYLAND_DISPLAY:-}" ] || echec "pas de session Wayland"
 
-# Left to itself, on a session that has both: an X window.
+record='0,48,1200,600,0,"00","00",0,0,0'
+printf '%s\r\n' "$record" >"$TRAVAIL/config.cfg"
+
+# Left to itself, on a session that has both: an X window. weston places X windows itself and
+# reports every one at 0,0: the record keeps the place it had.
 lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
+sleep 1.5 # past the refit and more ticks
 fermer "$horloge"
-echo "ok: par Xwayland ($DISPLAY), $(tr -d '\r' <"$TRAVAIL/config.cfg")"
+[ "$(tr -d '\r' <"$TRAVAIL/config.cfg")" = "$record" ] ||
+    echec "record changé par Xwayland: $(cat "$TRAVAIL/config.cfg")"
+echo "ok: par Xwayland ($DISPLAY), $record gardé"
 
 # chiffres_a_l_ecran: the box of the digits' pixels (the first scheme's green) on the
 # compositor's screen, "W H X Y".
@@ -24,8 +32,6 @@ chiffres_a_l_ecran() {
         +opaque white -format '%@\n' info: | sed 's/[x+]/ /g'
 }
 
-record='0,48,1200,600,0,"00","00",0,0,0'
-printf '%s\r\n' "$record" >"$TRAVAIL/config.cfg"
 for essai in 1 2; do
     lancer_horloge QT_QPA_PLATFORM=wayland
     # The face at full size on the screen: hours and minutes of 48 points.
