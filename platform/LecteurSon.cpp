@@ -71,7 +71,10 @@ public:
     }
 
     // The sink goes before the buffer it may read.
-    ~Lecteur() override { delete sortie_; }
+    ~Lecteur() override
+    {
+        delete sortie_;
+    }
 
     bool jouer(const QByteArray &image, const Son::FormatOnde &onde) override
     {
@@ -128,7 +131,10 @@ public:
             sortie_->stop();
     }
 
-    bool ouvert() const override { return sortie_ != nullptr; }
+    bool ouvert() const override
+    {
+        return sortie_ != nullptr;
+    }
 
 private:
     // WORKAROUND: a sink left open after its sound, even idle, keeps its stream uncorked on the

@@ -53,20 +53,20 @@ bool bitsJouables(quint16 bits)
 CreerLecteurSon *chargerModule()
 {
     const QString dossier = QCoreApplication::applicationDirPath();
-    const QString installe =
-        dossier + QStringLiteral("/" ORVO_MODULES_DEPUIS_PROGRAMME "/" ORVO_MODULE_SON);
+    const QString installe = QDir::cleanPath(
+        dossier + QStringLiteral("/" ORVO_MODULES_DEPUIS_PROGRAMME "/" ORVO_MODULE_SON));
     const QString construit = dossier + QStringLiteral("/" ORVO_MODULE_SON);
-    const QString chemin = QFileInfo::exists(installe) || !QFileInfo::exists(construit)
-                               ? installe
-                               : construit;
+    const QString chemin =
+        QFileInfo::exists(installe) || !QFileInfo::exists(construit) ? installe : construit;
     void *module = dlopen(QFile::encodeName(chemin).constData(), RTLD_NOW | RTLD_LOCAL);
     if (module) {
         if (void *entree = dlsym(module, EntreeLecteurSon))
             return reinterpret_cast<CreerLecteurSon *>(entree);
     }
     const char *raison = dlerror();
-    std::fprintf(stderr, "horloge-orvo: module de son %s non chargé (%s) : la sonnette le remplace\n",
-                 qPrintable(QDir::cleanPath(chemin)), raison ? raison : "?");
+    std::fprintf(stderr,
+                 "horloge-orvo: module de son %s non chargé (%s) : la sonnette le remplace\n",
+                 qPrintable(chemin), raison ? raison : "?");
     if (module)
         dlclose(module);
     return nullptr;
