@@ -96,8 +96,12 @@ demarrer_x() {
         demarrer_weston
         return
     fi
-    # -displayfd picks a free display, so tests can run side by side.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
+    # -displayfd picks a free display, so tests can run side by side. -noreset: an X server
+    # resets itself whenever its last client leaves, dropping whatever connects meanwhile, and the
+    # test's own short-lived clients (xprop, xdotool) come and go before the window manager or
+    # the clock holds a connection.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
+        2>/dev/null &
     PIDS+=($!)
     attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
     local numero
