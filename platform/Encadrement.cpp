@@ -7,7 +7,6 @@ Encadrement::Encadrement(std::function<QMargins()> arbre, QObject *parent)
     : QObject(parent), arbre_(std::move(arbre))
 {
     attente_.setSingleShot(true);
-    attente_.setInterval(AttenteMax);
     connect(&attente_, &QTimer::timeout, this, [this] { fixer(arbre_ ? arbre_() : QMargins()); });
 }
 
@@ -16,7 +15,7 @@ void Encadrement::montree(bool extentsAnnoncees)
     montree_ = true;
     encadree_ = false;
     extentsAnnoncees_ = extentsAnnoncees;
-    attente_.start();
+    attente_.start(extentsAnnoncees ? AttenteExtents : AttenteMax);
 }
 
 void Encadrement::cachee()

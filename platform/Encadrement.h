@@ -11,13 +11,17 @@
 /// it then has, from what the window system tells. A window is framed once the window manager
 /// has published its frame extents (zero is a frame too); with a window manager that publishes
 /// none, once the window has been reparented into the frame window it draws; and with neither
-/// after AttenteMax (no window manager: the frame is what the window tree says, nothing).
+/// after AttenteMax (no window manager: the frame is what the window tree says, nothing). Extents
+/// a window manager has promised are waited for longer, AttenteExtents: on a loaded machine they
+/// may come late, and the window would otherwise be framed twice, first with the tree's frame.
 class Encadrement : public QObject
 {
     Q_OBJECT
 public:
     /// Milliseconds a shown window waits for the window manager before it goes on as framed.
     static constexpr int AttenteMax = 600;
+    /// The same, where the window manager says it publishes frame extents.
+    static constexpr int AttenteExtents = 3000;
 
     /// `arbre` reads the frame from the window tree now, for the end of the wait.
     explicit Encadrement(std::function<QMargins()> arbre, QObject *parent = nullptr);

@@ -5,14 +5,20 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray Reponse = "premier-plan\n";
@@ -27,10 +33,36 @@ QString dossierCourant()
     const QString canonique = courant.canonicalPath();
     return canonique.isEmpty() ? courant.absolutePath() : canonique;
 }
+
+/// The address of the Unix socket at that path; false when the path is too long for one.
+bool adresse(const QString &chemin, sockaddr_un &adresse)
+{
+    const QByteArray octets = QFile::encodeName(chemin);
+    std::memset(&adresse, 0, sizeof adresse);
+    if (octets.size() >= qsizetype(sizeof adresse.sun_path))
+        return false;
+    adresse.sun_family = AF_UNIX;
+    std::memcpy(adresse.sun_path, octets.constData(), size_t(octets.size()));
+    return true;
+}
+
+sockaddr *generique(sockaddr_un &adresse)
+{
+    return reinterpret_cast<sockaddr *>(&adresse);
+}
 } // namespace
 
 InstanceUnique::InstanceUnique() = default;
-InstanceUnique::~InstanceUnique() = default;
+
+// The socket goes before the lock: once the lock is free, the socket's name is the next copy's.
+InstanceUnique::~InstanceUnique()
+{
+    if (ecoute_ < 0)
+        return;
+    delete connexions_;
+    ::close(ecoute_);
+    ::unlink(QFile::encodeName(chemin_ + QStringLiteral(".sock")).constData());
+}
 
 QString InstanceUnique::nomPourDossier(const QString &cheminCanonique)
 {
@@ -58,13 +90,25 @@ bool InstanceUnique::prendre()
             return verrou_->error() != QLockFile::LockFailedError;
     }
 
-    const QString nomServeur = chemin_ + QStringLiteral(".sock");
     // A socket left by a copy that was killed: the lock says no copy is using it any more.
-    QLocalServer::removeServer(nomServeur);
-    serveur_ = new QLocalServer(this);
-    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(serveur_, &QLocalServer::newConnection, this, &InstanceUnique::repondre);
-    serveur_->listen(nomServeur);
+    const QByteArray nomSocket = QFile::encodeName(chemin_ + QStringLiteral(".sock"));
+    ::unlink(nomSocket.constData());
+    // Where it cannot listen, the copy runs all the same, unreachable by later ones.
+    sockaddr_un ici;
+    if (!adresse(chemin_ + QStringLiteral(".sock"), ici))
+        return true;
+    ecoute_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (ecoute_ < 0)
+        return true;
+    // Only the user reaches it, as only the user reaches the runtime directory.
+    if (::bind(ecoute_, generique(ici), sizeof ici) != 0 ||
+        ::chmod(nomSocket.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(ecoute_, 8) != 0) {
+        ::close(ecoute_);
+        ecoute_ = -1;
+        return true;
+    }
+    connexions_ = new QSocketNotifier(ecoute_, QSocketNotifier::Read, this);
+    connect(connexions_, &QSocketNotifier::activated, this, &InstanceUnique::repondre);
     return true;
 }
 
@@ -86,11 +130,14 @@ bool InstanceUnique::verrouAbandonne() const
 
 void InstanceUnique::repondre()
 {
-    while (QLocalSocket *client = serveur_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    int client;
+    while ((client = ::accept4(ecoute_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0) {
         emit appel();
-        client->write(Reponse);
-        client->disconnectFromServer();
+        // A new connection's buffer takes these few bytes at once; a caller gone already
+        // is no matter.
+        [[maybe_unused]] const ssize_t envoye =
+            ::send(client, Reponse.constData(), size_t(Reponse.size()), MSG_NOSIGNAL);
+        ::close(client);
     }
 }
 
@@ -98,16 +145,26 @@ bool InstanceUnique::appelerLaPremiere()
 {
     const QDeadlineTimer limite(AttenteMax);
     QByteArray reponse;
-    while (!limite.hasExpired() && reponse != Reponse) {
-        QLocalSocket socket;
-        socket.connectToServer(chemin_ + QStringLiteral(".sock"));
-        if (!socket.waitForConnected(int(limite.remainingTime()))) {
+    sockaddr_un premiere;
+    const bool joignable = adresse(chemin_ + QStringLiteral(".sock"), premiere);
+    while (joignable && !limite.hasExpired() && reponse != Reponse) {
+        reponse.clear();
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (socket < 0)
+            break;
+        if (::connect(socket, generique(premiere), sizeof premiere) != 0) {
+            ::close(socket);
             QThread::msleep(50); // the first copy holds the lock but does not listen yet
             continue;
         }
+        char lu[64];
+        pollfd attente{socket, POLLIN, 0};
+        ssize_t taille = 0;
         while (reponse.size() < Reponse.size() &&
-               socket.waitForReadyRead(int(limite.remainingTime())))
-            reponse += socket.readAll();
+               ::poll(&attente, 1, int(limite.remainingTime())) > 0 &&
+               (taille = ::read(socket, lu, sizeof lu)) > 0)
+            reponse.append(lu, taille);
+        ::close(socket);
     }
     if (reponse == Reponse)
         return true;

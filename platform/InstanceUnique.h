@@ -6,8 +6,8 @@
 
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 /// One clock per settings folder (the current directory). The first copy started in a folder
 /// holds a lock in the user's runtime directory, named after the folder's canonical path, and
@@ -47,5 +47,6 @@ private:
 
     QString chemin_; // the lock's and the socket's path, less their suffix
     std::unique_ptr<QLockFile> verrou_;
-    QLocalServer *serveur_ = nullptr;
+    int ecoute_ = -1; // the listening Unix socket, once the lock is held
+    QSocketNotifier *connexions_ = nullptr;
 };

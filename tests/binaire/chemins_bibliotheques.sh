@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program never looks for its libraries in the current directory or relative to it: every
-# RPATH/RUNPATH entry of its dynamic section, in the build tree and once installed, is an
-# absolute path or starts at the program's own place ($ORIGIN). An empty entry, which the loader
-# reads as the current directory, or a relative one fails.
-# Usage: chemins_bibliotheques.sh BINARY BUILD_DIR [CMAKE]
+# RPATH/RUNPATH entry of its dynamic section and of its sound module's, in the build tree and
+# once installed, is an absolute path or starts at the program's own place ($ORIGIN). An empty
+# entry, which the loader reads as the current directory, or a relative one fails.
+# Usage: chemins_bibliotheques.sh BINARY BUILD_DIR CMAKE MODULE
 set -euo pipefail
 binaire="$1"
 construction="$2"
-cmake="${3:-cmake}"
+cmake="$3"
+module="$4"
 installe="$(mktemp -d)"
 trap 'rm -rf "$installe"' EXIT
 
@@ -33,5 +34,9 @@ verifier() {
 }
 
 verifier "$binaire"
+verifier "$module"
 "$cmake" --install "$construction" --prefix "$installe" >/dev/null
 verifier "$installe/bin/$(basename "$binaire")"
+module_installe=$(find "$installe" -name "$(basename "$module")")
+[ -n "$module_installe" ] || echec "module $(basename "$module") non installé"
+verifier "$module_installe"

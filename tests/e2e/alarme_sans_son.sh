@@ -4,12 +4,24 @@
 # closed through its frame and says on a second line that the sound is unavailable; the display's
 # bell rings at each tick of the minute instead; the clock goes on ticking while the sound cannot
 # play, and closing it ends the program cleanly, notice included.
+# Usage: alarme_sans_son.sh BINARY [sans-serveur|sans-module]
+#   sans-serveur  no audio server to reach (the default)
+#   sans-module   an audio server, but the program is a copy in a folder without its sound
+#                 module: it says so once on standard error and plays nothing on the server
 source "$(dirname "$0")/lib.sh"
+mode="${2:-sans-serveur}"
 demarrer_x
 
-export XDG_RUNTIME_DIR="$PRIVE/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export PULSE_SERVER="unix:$PRIVE/aucun-serveur"
+if [ "$mode" = sans-module ]; then
+    mkdir "$PRIVE/seul"
+    cp "$HORLOGE" "$PRIVE/seul/"
+    HORLOGE="$PRIVE/seul/$(basename "$HORLOGE")"
+    demarrer_pulse
+else
+    export XDG_RUNTIME_DIR="$PRIVE/run"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export PULSE_SERVER="unix:$PRIVE/aucun-serveur"
+fi
 
 # Every bell of the display, logged with the time it rang.
 "$ORVO_COMPTEUR_SONNERIES" >"$PRIVE/sonneries.log" 2>&1 &
@@ -50,5 +62,15 @@ for ((i = 1; i < ${#sonneries[@]}; i++)); do
     [ "$ecart" -gt 800 ] && [ "$ecart" -lt 1200 ] || echec "sonneries espacées de $ecart ms: ${sonneries[*]}"
 done
 
-fermer "$horloge"
+if [ "$mode" = sans-module ]; then
+    [ -z "$(pactl list short sink-inputs)" ] || echec "un flux sur le serveur audio sans module de son"
+    fermer "$horloge"
+    # One line for the whole run, naming the module looked for and why it did not load.
+    lignes=$(grep -c 'module de son' "$PRIVE/sortie.log" || true)
+    [ "$lignes" -eq 1 ] || echec "$lignes lignes sur le module de son: $(cat "$PRIVE/sortie.log")"
+    grep 'module de son' "$PRIVE/sortie.log" | grep -q 'horloge-orvo-son\.so non chargé (.\+)' \
+        || echec "la ligne ne nomme pas le module et la raison: $(cat "$PRIVE/sortie.log")"
+else
+    fermer "$horloge"
+fi
 echo "ok: ${#sonneries[@]} sonneries"

@@ -70,6 +70,16 @@ demarrer_gestionnaire() {
     esac
     attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
+    # It publishes itself before it is done starting, and on a loaded machine may take seconds
+    # more before it frames a window: the test waits until it has framed one of its own.
+    xmessage -name orvo-sonde -geometry 50x20+0+0 sonde >/dev/null 2>&1 &
+    local sonde=$!
+    PIDS+=("$sonde")
+    attendre 30 sh -c 'id=$(xdotool search --onlyvisible --classname "^orvo-sonde$" | head -n 1) &&
+        [ -n "$id" ] && ! xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)"' ||
+        echec "$GESTIONNAIRE_FENETRES n'encadre aucune fenêtre"
+    kill "$sonde"
+    wait "$sonde" 2>/dev/null || true
 }
 
 # demarrer_weston: weston's headless compositor, its screen drawn in memory (so that
@@ -96,8 +106,12 @@ demarrer_x() {
         demarrer_weston
         return
     fi
-    # -displayfd picks a free display, so tests can run side by side.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PRIVE/display" 2>/dev/null &
+    # -displayfd picks a free display, so tests can run side by side. -noreset: an X server
+    # resets itself whenever its last client leaves, dropping whatever connects meanwhile, and the
+    # test's own short-lived clients (xprop, xdotool) come and go before the window manager or
+    # the clock holds a connection.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
+        2>/dev/null &
     PIDS+=($!)
     attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
     local numero

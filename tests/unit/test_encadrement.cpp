@@ -44,6 +44,7 @@ class TestEncadrement : public QObject
 private slots:
     void notice_data();
     void notice();
+    void extentsPromisesEnRetard();
     void fenetreCacheeAttendDeNouveau();
 };
 
@@ -111,9 +112,25 @@ void TestEncadrement::notice()
     QCOMPARE(encadree.count(), notices);
 
     // Once framed the bound says nothing more.
-    QTest::qWait(Encadrement::AttenteMax * 2);
+    QTest::qWait((annoncees ? Encadrement::AttenteExtents : Encadrement::AttenteMax) + 300);
     QCOMPARE(encadree.count(), notices);
     QCOMPARE(e.cadre(), cadre);
+}
+
+void TestEncadrement::extentsPromisesEnRetard()
+{
+    // A window manager that promises extents, slow to publish them on a loaded machine: the
+    // window waits for them past the bound of a desktop without one, and is framed once, with
+    // them, not first with the tree's frame (which would refit the window twice).
+    Encadrement e([] { return QMargins(30, 50, 30, 40); });
+    QSignalSpy encadree(&e, &Encadrement::encadree);
+    e.montree(true);
+    QTest::qWait(Encadrement::AttenteMax * 2);
+    QCOMPARE(encadree.count(), 0);
+    QVERIFY(!e.estEncadree());
+    e.extentsPubliees(QMargins(1, 20, 1, 5));
+    QCOMPARE(encadree.count(), 1);
+    QCOMPARE(e.cadre(), QMargins(1, 20, 1, 5));
 }
 
 void TestEncadrement::fenetreCacheeAttendDeNouveau()
