@@ -238,26 +238,29 @@ bool Cadran::atlasAJour()
 
 bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
 {
-    bool manque = false;
+    QRegion manquantes;
     bool fidele = true;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
-        manque = manque || image == cases_.constEnd();
+        if (image == cases_.constEnd())
+            manquantes += rectDeCase(b, int(i));
         fidele = fidele && (image == cases_.constEnd() || image->fidele);
     }
-    if (!manque)
+    if (manquantes.isEmpty())
         return fidele;
 
     // The whole text drawn as the plain label draws it, at the same place: the rasteriser's
     // pixels depend on where a glyph lies, so each picture is cut from there and serves only
-    // there.
+    // there. Only the cells that lack a picture are painted: the clip leaves their pixels as
+    // they are and spares drawing the others.
     const qreal e = cle_.echelle;
     QImage entier(QSize(width(), height()) * e, QImage::Format_RGB32);
     entier.setDevicePixelRatio(e);
     dessinEntier_ = true;
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    render(&entier, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    render(&entier, manquantes.boundingRect().topLeft(), manquantes,
+           QWidget::DrawWindowBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, sansFond);
     dessinEntier_ = false;
     ++rendus_;
