@@ -99,12 +99,26 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRe
 
 void Cadran::ajusterTaille()
 {
-    const QVector<qreal> b = bords(text());
-    if (!b.isEmpty() && b == bordsAjustes_ && size() == tailleAjustee_)
+    // The text last fitted, placed as it was: its cells are those fitted unless an event said
+    // the font, the contents or the style changed, which forgets them. Ticks that show the same
+    // text (seconds hidden) end here without measuring it again.
+    const Mise m = mise();
+    if (!bordsAjustes_.isEmpty() && m == miseAjustee_ && size() == tailleAjustee_)
         return;
+    const QVector<qreal> b = bords(m.texte);
+    if (!b.isEmpty() && b == bordsAjustes_ && size() == tailleAjustee_) {
+        miseAjustee_ = m;
+        return;
+    }
     adjustSize();
     bordsAjustes_ = b;
+    miseAjustee_ = m;
     tailleAjustee_ = size();
+}
+
+Cadran::Mise Cadran::mise() const
+{
+    return {text(), alignment(), wordWrap(), indent(), textFormat(), margin()};
 }
 
 QSize Cadran::sizeHint() const

@@ -89,7 +89,21 @@ private:
     mutable std::array<Mesure, 2> mesures_;
     mutable int derniereMesure_ = 0;
     mutable QVector<qreal> bordsMemo_;
+    /// The label's own settings that place its text and send no change event.
+    struct Mise
+    {
+        QString texte;
+        Qt::Alignment alignement;
+        bool retourALaLigne = false;
+        int retrait = 0;
+        Qt::TextFormat format = Qt::AutoText;
+        int marge = 0;
+        bool operator==(const Mise &autre) const = default;
+    };
+    Mise mise() const;
+
     QVector<qreal> bordsAjustes_; // the cells of the text last fitted, empty when unknown
+    Mise miseAjustee_;            // the text last fitted and how the label placed it
     QSize tailleAjustee_;
     mutable QSize tailleMemo_;
     mutable QSize tailleMiniMemo_;

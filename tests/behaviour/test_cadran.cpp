@@ -113,6 +113,8 @@ private slots:
     void preparationDeLaSecondeSuivante();
     void tailleSuitLeTexte_data();
     void tailleSuitLeTexte();
+    void tailleSuitLesReglagesDuLibelle_data();
+    void tailleSuitLesReglagesDuLibelle();
 };
 
 void TestCadran::echelle()
@@ -339,6 +341,55 @@ void TestCadran::tailleSuitLeTexte()
     QLabel libelle;
     libelle.setFont(cadran.font());
     libelle.setText(apres);
+    QCOMPARE(cadran.size(), libelle.sizeHint());
+}
+
+void TestCadran::tailleSuitLesReglagesDuLibelle_data()
+{
+    // Settings that move or size the label's text, most of them without a change event.
+    QTest::addColumn<int>("reglage");
+    QTest::newRow("a margin") << 0;
+    QTest::newRow("an indent") << 1;
+    QTest::newRow("a frame") << 2;
+    QTest::newRow("contents margins") << 3;
+}
+
+void TestCadran::tailleSuitLesReglagesDuLibelle()
+{
+    // The same text fitted at every tick, then a setting of the label changes: the next fit
+    // gives the plain label's size with that setting.
+    QFETCH(int, reglage);
+    const auto regler = [reglage](QLabel &libelle) {
+        switch (reglage) {
+        case 0:
+            libelle.setMargin(7);
+            break;
+        case 1:
+            libelle.setIndent(11);
+            break;
+        case 2:
+            libelle.setFrameStyle(QFrame::Box | QFrame::Plain);
+            libelle.setLineWidth(3);
+            break;
+        default:
+            libelle.setContentsMargins(5, 4, 3, 2);
+            break;
+        }
+    };
+
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    cadran.setText(QStringLiteral("07:05"));
+    cadran.ajusterTaille();
+    cadran.ajusterTaille();
+    regler(cadran);
+    cadran.setText(QStringLiteral("07:05"));
+    cadran.ajusterTaille();
+
+    QLabel libelle;
+    libelle.setFont(cadran.font());
+    regler(libelle);
+    libelle.setText(QStringLiteral("07:05"));
     QCOMPARE(cadran.size(), libelle.sizeHint());
 }
 
