@@ -70,6 +70,16 @@ demarrer_gestionnaire() {
     esac
     attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
+    # It publishes itself before it is done starting, and on a loaded machine may take seconds
+    # more before it frames a window: the test waits until it has framed one of its own.
+    xmessage -name orvo-sonde -geometry 50x20+0+0 sonde >/dev/null 2>&1 &
+    local sonde=$!
+    PIDS+=("$sonde")
+    attendre 30 sh -c 'id=$(xdotool search --onlyvisible --classname "^orvo-sonde$" | head -n 1) &&
+        [ -n "$id" ] && ! xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)"' ||
+        echec "$GESTIONNAIRE_FENETRES n'encadre aucune fenêtre"
+    kill "$sonde"
+    wait "$sonde" 2>/dev/null || true
 }
 
 # demarrer_weston: weston's headless compositor, its screen drawn in memory (so that
