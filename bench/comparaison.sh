@@ -51,11 +51,19 @@ source "$racine/tests/e2e/lib.sh" "$projet"
 # not, the alarm off.
 record() { printf '0,%s,,0,%s,"00","00",0,0,0\r\n' "$1" "$2"; }
 
+# serveur_x: the X server started last (the test library starts other processes after it).
+serveur_x() {
+    local pid
+    for pid in "${PIDS[@]}"; do
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && echo "$pid"
+    done | tail -n 1
+}
+
 # Each program gets an X server of its own, so the server's CPU is the program's share.
 demarrer_x
-ecran_projet="$DISPLAY" xvfb_projet="${PIDS[-2]}"
+ecran_projet="$DISPLAY" xvfb_projet="$(serveur_x)"
 demarrer_x
-ecran_reference="$DISPLAY" xvfb_reference="${PIDS[-2]}"
+ecran_reference="$DISPLAY" xvfb_reference="$(serveur_x)"
 
 mediane() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 # CPU time of every live thread of a process, ns; context switches of them all.

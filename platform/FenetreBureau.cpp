@@ -27,10 +27,34 @@
 
 namespace {
 
+/// What the platform is stays so for the application's life: it is asked of the application
+/// once, not at every tick's position capture.
+struct Plateforme
+{
+    QPointer<QGuiApplication> application;
+    xcb_connection_t *x11 = nullptr;
+    bool wayland = false;
+};
+
+const Plateforme &plateforme()
+{
+    static Plateforme connue;
+    if (connue.application.isNull() || connue.application != qGuiApp) {
+        connue = Plateforme{};
+        if (qGuiApp) {
+            connue.application = qGuiApp;
+            if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+                connue.x11 = x11->connection();
+            connue.wayland =
+                QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        }
+    }
+    return connue;
+}
+
 xcb_connection_t *connexionX11()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    return plateforme().x11;
 }
 
 xcb_atom_t atome(xcb_connection_t *c, const char *nom)
@@ -223,7 +247,7 @@ void demanderEtat(xcb_connection_t *c, xcb_window_t id)
 
 bool surWayland()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return plateforme().wayland;
 }
 
 class Gardien;
@@ -259,18 +283,29 @@ private:
 class Gardien : public QObject
 {
 public:
-    static constexpr const char *Nom = "orvo-gardien-fenetre";
     /// How long a size the program asked for is awaited as a reply of the window system.
     static constexpr qint64 AttenteReponse = 1000;
 
     Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions)
-        : QObject(fenetre), fenetre_(fenetre), fonctions_(fonctions),
+        : QObject(fenetre), fenetre_(fenetre), cle_(fenetre), fonctions_(fonctions),
           encadrement_([this] { return arbre(); }, this)
     {
-        setObjectName(QLatin1String(Nom));
+        parFenetre().insert(fenetre, this);
         fenetre->installEventFilter(this);
     }
-    ~Gardien() override { EcouteX11::instance().desinscrire(this); }
+    ~Gardien() override
+    {
+        parFenetre().remove(cle_);
+        EcouteX11::instance().desinscrire(this);
+    }
+
+    /// Each window's attendant, by the window's address: looked for at every tick. It lives as
+    /// long as the program, so that a window destroyed at exit still finds it.
+    static QHash<const QWidget *, Gardien *> &parFenetre()
+    {
+        static auto *gardiens = new QHash<const QWidget *, Gardien *>;
+        return *gardiens;
+    }
 
     Encadrement &encadrement() { return encadrement_; }
 
@@ -468,6 +503,7 @@ private:
     }
 
     QPointer<QWidget> fenetre_;
+    const QWidget *cle_; // the window's address, which stays its key while it is destroyed
     QPointer<QWidget> proprietaire_;
     FenetreBureau::Fonctions fonctions_;
     Encadrement encadrement_;
@@ -543,9 +579,7 @@ bool EcouteX11::nativeEventFilter(const QByteArray &type, void *message, qintptr
 
 Gardien *gardienDe(const QWidget *fenetre)
 {
-    // Gardien has no meta-object of its own, so it is found by name.
-    return static_cast<Gardien *>(
-        fenetre->findChild<QObject *>(QLatin1String(Gardien::Nom), Qt::FindDirectChildrenOnly));
+    return Gardien::parFenetre().value(fenetre);
 }
 
 } // namespace

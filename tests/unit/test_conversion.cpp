@@ -17,6 +17,8 @@ private slots:
     void textesHeure();
     void heureLongueSansFuseau_data();
     void heureLongueSansFuseau();
+    void heureLongueCommeLaRegion_data();
+    void heureLongueCommeLaRegion();
     void chaqueSecondeUneFois_data();
     void chaqueSecondeUneFois();
 };
@@ -79,6 +81,31 @@ void TestConversion::heureLongueSansFuseau()
     QFETCH(QString, attendu);
     const QString texte = texteHeureLongue(QTime(7, 5, 42), QLocale(region));
     QCOMPARE(texte.simplified(), attendu);
+}
+
+void TestConversion::heureLongueCommeLaRegion_data()
+{
+    QTest::addColumn<QString>("region");
+    QTest::newRow("French, two-digit hours") << "fr_FR";
+    QTest::newRow("Finnish, one-digit hours and dots") << "fi_FI";
+    QTest::newRow("US English, a day period") << "en_US";
+    QTest::newRow("Egyptian Arabic, digits of its own") << "ar_EG";
+    QTest::newRow("Bengali, digits of its own") << "bn_BD";
+    QTest::newRow("Chinese, letters as separators") << "zh_CN";
+    QTest::newRow("C") << "C";
+}
+
+void TestConversion::heureLongueCommeLaRegion()
+{
+    // Every hour, every minute and every second of the minute (7 is prime to 60): the text is
+    // the region's own formatting of its pattern.
+    QFETCH(QString, region);
+    const QLocale locale(region);
+    const HeureLongue longue(locale);
+    for (int s = 0; s < 24 * 3600; s += 7) {
+        const QTime heure = QTime(0, 0).addSecs(s);
+        QCOMPARE(longue(heure), locale.toString(heure, longue.motif()));
+    }
 }
 
 void TestConversion::chaqueSecondeUneFois_data()
