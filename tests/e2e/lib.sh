@@ -17,9 +17,21 @@ PIDS=()
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
+# enfant PID: whether the process is still a child of the test (a PID whose process has ended
+# and been waited for may belong to another program by now).
+enfant() {
+    local etat
+    etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    etat=${etat##*) }
+    read -r _ parent _ <<<"$etat"
+    [ "$parent" = "$$" ]
+}
+
 nettoyer() {
     local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do
+        if enfant "$pid"; then kill "$pid" 2>/dev/null || true; fi
+    done
     for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$TRAVAIL" "$PRIVE"
 }
@@ -54,11 +66,10 @@ demarrer_gestionnaire() {
     metacity)
         # metacity wants a session bus: one of the test's own, ended with the test (the services
         # it starts for metacity leave with it).
-        local bus
-        bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
-            echec "pas de bus de session pour metacity"
-        PIDS+=("$(sed -n 2p <<<"$bus")")
-        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 <<<"$bus") metacity --sm-disable --no-composite \
+        dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
+        PIDS+=($!)
+        attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour metacity"
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus") metacity --sm-disable --no-composite \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
