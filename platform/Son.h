@@ -36,6 +36,8 @@ std::optional<FormatOnde> lireOnde(const QByteArray &image);
 /// Starts playing a complete wave file image and returns at once, without waiting for the sound.
 /// A sound started by an earlier call and still playing is stopped and replaced. When the image
 /// cannot be played or there is no audio output, nothing plays and nothing is reported. The
+/// audio part of the player is a module loaded by the first call; when it cannot be loaded,
+/// nothing plays and one line on standard error, once a run, names it and says why. The
 /// image's bytes are shared, not copied, and kept until the sound is replaced. Once the sound has
 /// played out, and no other has followed within two seconds, its stream on the audio server is
 /// closed, so that an idle program costs the server and itself nothing.

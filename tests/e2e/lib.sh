@@ -83,14 +83,25 @@ demarrer_gestionnaire() {
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
     # It publishes itself before it is done starting, and on a loaded machine may take seconds
     # more before it frames a window: the test waits until it has framed one of its own (and
-    # goes on after 10 s without, saying so; the test's own waits still hold).
-    xmessage -name orvo-sonde -geometry 50x20+0+0 sonde >"$PRIVE/sonde.log" 2>&1 &
-    local sonde=$!
-    PIDS+=("$sonde")
-    attendre 10 sh -c 'id=$(xdotool search --onlyvisible --classname "^orvo-sonde$" | head -n 1) &&
-        [ -n "$id" ] && ! xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)"' ||
-        echo "note: $GESTIONNAIRE_FENETRES n'a pas encadré la fenêtre témoin en 10 s" \
-            "($(kill -0 "$sonde" 2>/dev/null && echo vivante || echo terminée): $(cat "$PRIVE/sonde.log"))" >&2
+    # goes on after 10 s without, saying so; the test's own waits still hold). A window that asks
+    # to be mapped while it is still starting can be left unmapped for good (openbox, about one
+    # start in twenty): another one is tried every 3 s.
+    local sonde limite=$(($(date +%s) + 10))
+    while :; do
+        xmessage -name orvo-sonde -geometry 50x20+0+0 sonde >"$PRIVE/sonde.log" 2>&1 &
+        sonde=$!
+        PIDS+=("$sonde")
+        attendre 3 sh -c 'id=$(xdotool search --onlyvisible --classname "^orvo-sonde$" | head -n 1) &&
+            [ -n "$id" ] && ! xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)"' &&
+            break
+        if [ "$(date +%s)" -ge "$limite" ]; then
+            echo "note: $GESTIONNAIRE_FENETRES n'a pas encadré la fenêtre témoin en 10 s" \
+                "($(kill -0 "$sonde" 2>/dev/null && echo vivante || echo terminée): $(cat "$PRIVE/sonde.log"))" >&2
+            break
+        fi
+        kill "$sonde" 2>/dev/null || true
+        wait "$sonde" 2>/dev/null || true
+    done
     kill "$sonde" 2>/dev/null || true
     wait "$sonde" 2>/dev/null || true
 }
