@@ -55,7 +55,7 @@ record() { printf '0,%s,,0,%s,"00","00",0,0,0\r\n' "$1" "$2"; }
 serveur_x() {
     local pid
     for pid in "${PIDS[@]}"; do
-        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && echo "$pid"
+        if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then echo "$pid"; fi
     done | tail -n 1
 }
 
