@@ -325,7 +325,8 @@ void Cadran::paintEvent(QPaintEvent *evenement)
     const QVector<qreal> b = !dessinEntier_ && atlasAJour() ? bords(texte) : QVector<qreal>();
     QPainter p(this);
     QRegion reste = evenement->region();
-    if (!b.isEmpty() && pretes(texte, b)) {
+    const bool images = !b.isEmpty() && pretes(texte, b);
+    if (images) {
         const qreal e = cle_.echelle;
         for (qsizetype i = 0; i < texte.size(); ++i) {
             const QRect cellule = rectDeCase(b, int(i));
@@ -335,17 +336,15 @@ void Cadran::paintEvent(QPaintEvent *evenement)
                          cases_.value(cleDeCase(texte.at(i), b[i])).image);
             reste -= cellule;
         }
-        if (!sansFond)
-            return;
-        // Another update joined the cells' own: what no picture covered gets its background.
-        for (const QRect &r : reste)
-            p.fillRect(r, palette().brush(backgroundRole()));
-        return;
     }
+    // Nothing filled an opaque paint's area first: what no picture covers (another update joined
+    // the cells' own, or the text is drawn whole) gets its background here.
     if (sansFond) {
         for (const QRect &r : reste)
             p.fillRect(r, palette().brush(backgroundRole()));
     }
+    if (images)
+        return;
     p.end();
     QLabel::paintEvent(evenement);
 }
