@@ -61,7 +61,7 @@ InstanceUnique::~InstanceUnique()
         return;
     delete connexions_;
     ::close(ecoute_);
-    ::unlink(QFile::encodeName(chemin_ + QStringLiteral(".sock")).constData());
+    ::unlink(QFile::encodeName(cheminSocket()).constData());
 }
 
 QString InstanceUnique::nomPourDossier(const QString &cheminCanonique)
@@ -91,11 +91,11 @@ bool InstanceUnique::prendre()
     }
 
     // A socket left by a copy that was killed: the lock says no copy is using it any more.
-    const QByteArray nomSocket = QFile::encodeName(chemin_ + QStringLiteral(".sock"));
+    const QByteArray nomSocket = QFile::encodeName(cheminSocket());
     ::unlink(nomSocket.constData());
     // Where it cannot listen, the copy runs all the same, unreachable by later ones.
     sockaddr_un ici;
-    if (!adresse(chemin_ + QStringLiteral(".sock"), ici))
+    if (!adresse(cheminSocket(), ici))
         return true;
     ecoute_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (ecoute_ < 0)
@@ -110,6 +110,11 @@ bool InstanceUnique::prendre()
     connexions_ = new QSocketNotifier(ecoute_, QSocketNotifier::Read, this);
     connect(connexions_, &QSocketNotifier::activated, this, &InstanceUnique::repondre);
     return true;
+}
+
+QString InstanceUnique::cheminSocket() const
+{
+    return chemin_ + QStringLiteral(".sock");
 }
 
 bool InstanceUnique::verrouAbandonne() const
@@ -146,7 +151,7 @@ bool InstanceUnique::appelerLaPremiere()
     const QDeadlineTimer limite(AttenteMax);
     QByteArray reponse;
     sockaddr_un premiere;
-    const bool joignable = adresse(chemin_ + QStringLiteral(".sock"), premiere);
+    const bool joignable = adresse(cheminSocket(), premiere);
     while (joignable && !limite.hasExpired() && reponse != Reponse) {
         reponse.clear();
         const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -41,6 +41,8 @@ signals:
 
 private:
     void repondre();
+    /// Where the running copy listens for later ones.
+    QString cheminSocket() const;
     /// The lock file says nothing of its holder and has done so for longer than writing it
     /// takes: its copy was killed while taking it. Waits while it is younger than that.
     bool verrouAbandonne() const;
