@@ -6,11 +6,15 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/FenetreBureau.h"
+#include "toolkit/Accessibilite.h"
 #include "toolkit/Controles.h"
 
 #include <QCoreApplication>
 
-Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat) {}
+Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat)
+{
+    Accessibilite::installer();
+}
 
 Formulaires::~Formulaires() = default;
 

@@ -46,6 +46,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    bool focusNextPrevChild(bool suivant) override;
     void changeEvent(QEvent *evenement) override;
 
 private:
