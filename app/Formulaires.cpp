@@ -35,6 +35,9 @@ void Formulaires::demarrer()
     horloge_ = std::make_unique<FormHorloge>(etat_, *this);
     horloge_->Form_Load();
     horloge_->show();
+    // Some window managers (metacity) give a new utility window no focus: it is asked for, so
+    // that the keyboard reaches the clock from the start.
+    horloge_->activateWindow();
 }
 
 FormHorloge &Formulaires::horloge()

@@ -64,6 +64,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     // The keyboard reaches the face as the pointer does: the window hands it its focus, and
     // Return or Space act as its click (keyPressEvent). A label with a focus policy of its own
     // would keep a margin for a focus frame and draw its text elsewhere.
+    setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(Label1);
     Label1->move(0, 0);
     Label1->adjustSize();
@@ -279,7 +280,7 @@ void FormHorloge::keyPressEvent(QKeyEvent *evenement)
 {
     // Ctrl+Q closes the clock as its close box does; while the alarm notice shows, the keys that
     // would press its OK, typed on the clock, press it.
-    if (evenement->matches(QKeySequence::Quit)) {
+    if (evenement->key() == Qt::Key_Q && evenement->modifiers() == Qt::ControlModifier) {
         close();
         return;
     }
