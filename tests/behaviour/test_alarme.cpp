@@ -79,11 +79,18 @@ struct Horloge
         HeureDuJour::fixerDemarrage(demarrage);
         return tic();
     }
+    /// Ticks, then waits until the sound asked for, if any, has its outcome: the tick itself
+    /// never waits for it.
     int tic()
     {
         const int avant = Son::demandes();
         emit horloge().Timer1->Timer();
-        return Son::demandes() - avant;
+        const int sons = Son::demandes() - avant;
+        if (sons > 0 && !QTest::qWaitFor([] { return Son::enAttente() == 0; }))
+            qWarning("the sound asked for has no outcome");
+        // The outcome of a sound that could not be asked for at all comes on the next loop.
+        QCoreApplication::processEvents();
+        return sons;
     }
     QString ligne()
     {
