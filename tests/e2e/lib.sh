@@ -17,22 +17,37 @@ PIDS=()
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# enfant PID: whether the process is still a child of the test (a PID whose process has ended
-# and been waited for may belong to another program by now).
+# enfant PID: whether the process is still a live child of the test (a PID whose process has
+# ended and been waited for may belong to another program by now; one that has ended and not yet
+# been waited for is a zombie, and needs no signal).
 enfant() {
-    local etat
+    local etat parent
     etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     etat=${etat##*) }
-    read -r _ parent _ <<<"$etat"
-    [ "$parent" = "$$" ]
+    read -r etat parent _ <<<"$etat"
+    [ "$parent" = "$$" ] && [ "$etat" != Z ]
 }
 
+# Seconds a process is given to end after SIGTERM at clean-up before it gets SIGKILL.
+ORVO_DELAI_TERM=${ORVO_DELAI_TERM:-5}
+
+# nettoyer: ends what the test started, the last started first (the clock before its window
+# manager, the window manager before its X server), each with SIGTERM, then SIGKILL if it is
+# still there after ORVO_DELAI_TERM seconds; then removes the test's folders.
 nettoyer() {
-    local pid
-    for pid in "${PIDS[@]}"; do
-        if enfant "$pid"; then kill "$pid" 2>/dev/null || true; fi
+    local i pid limite
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${PIDS[i]}
+        enfant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
+        kill "$pid" 2>/dev/null || true
+        limite=$(($(date +%s%N) + ORVO_DELAI_TERM * 1000000000))
+        while enfant "$pid" && [ "$(date +%s%N)" -lt "$limite" ]; do sleep 0.02; done
+        if enfant "$pid"; then
+            echo "note: le processus $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignore SIGTERM: SIGKILL" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+        wait "$pid" 2>/dev/null || true
     done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$TRAVAIL" "$PRIVE"
 }
 trap nettoyer EXIT
@@ -241,28 +256,24 @@ demander_fermeture() {
     wmctrl -i -c "$1"
 }
 
-# geste_jusqua SECONDES CONDITION GESTE...: makes the gesture (a command) and waits, SECONDES at
-# most, for the shell condition that shows its effect; false if it never shows.
-# WORKAROUND: Xwayland under weston's headless compositor has no seat, and now and then drops an
-# event sent to a window: there the gesture is made again each second until its effect shows.
-# Only gestures that do nothing once their effect shows are given here.
+# geste_jusqua SECONDES CONDITION GESTE...: makes the gesture (a command) once, then waits
+# SECONDES at most for the shell condition that shows its effect; false, saying which gesture,
+# if it never shows. The gesture is never made again: every tool that sends the tests' X events
+# leaves only once the X server has taken them (xdotool and wmctrl through Xlib's XCloseDisplay,
+# which waits for the server; gestes-x11 with a round trip of its own), so an effect that does
+# not show is a fault to see, not a lost event to make up for.
 geste_jusqua() {
     local secondes=$1 condition=$2
     shift 2
-    if [ "$GESTIONNAIRE_FENETRES" != weston ]; then
-        "$@"
-        attendre "$secondes" sh -c "$condition"
-        return
-    fi
-    local limite=$(($(date +%s) + secondes))
-    until "$@" && attendre 1 sh -c "$condition"; do
-        [ "$(date +%s)" -lt "$limite" ] || return 1
-    done
+    "$@" || { echo "geste en échec: $*" >&2; return 1; }
+    attendre "$secondes" sh -c "$condition" && return
+    echo "geste sans effet en $secondes s: $* (attendu: $condition)" >&2
+    return 1
 }
 
 # fermer ID: closes the clock's window through the window manager; the clock must end, status 0.
 fermer() {
-    geste_jusqua 10 "! kill -0 $HORLOGE_PID" demander_fermeture "$1" || true
+    demander_fermeture "$1"
     attendre_fin_normale "$HORLOGE_PID"
 }
 
