@@ -347,6 +347,24 @@ fausser_heure() {
         FAKETIME_DONT_FAKE_MONOTONIC=1)
 }
 
+# fausser_heure_mobile HH:MM:SS SECONDES: as fausser_heure, with the faked time read from a file
+# that avancer_heure changes while the clock runs, and the clock's monotonic and boot-time clocks
+# faked along with its wall clock: moved forward together, they show the clock what a process
+# frozen for that long sees when it resumes.
+fausser_heure_mobile() {
+    fausser_heure "$1" "$2"
+    DECALAGE=${HEURE_FAUSSE[1]#FAKETIME=}
+    printf '%s\n' "$DECALAGE" >"$PRIVE/decalage"
+    HEURE_FAUSSE=("${HEURE_FAUSSE[0]}" FAKETIME_TIMESTAMP_FILE="$PRIVE/decalage" FAKETIME_NO_CACHE=1)
+}
+
+# avancer_heure SECONDES: moves the clocks faked by fausser_heure_mobile forward, at once.
+avancer_heure() {
+    DECALAGE=$(printf '%+d' $((DECALAGE + $1)))
+    printf '%s\n' "$DECALAGE" >"$PRIVE/decalage.nouveau"
+    mv "$PRIVE/decalage.nouveau" "$PRIVE/decalage"
+}
+
 # jusqua NANOSECONDES: sleeps until the real clock reaches that instant (since the epoch).
 jusqua() {
     local reste=$(($1 - $(date +%s%N)))
