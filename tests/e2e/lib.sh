@@ -31,11 +31,16 @@ enfant() {
 # Seconds a process is given to end after SIGTERM at clean-up before it gets SIGKILL.
 ORVO_DELAI_TERM=${ORVO_DELAI_TERM:-5}
 
-# nettoyer: ends what the test started, the last started first (the clock before its window
-# manager, the window manager before its X server), each with SIGTERM, then SIGKILL if it is
-# still there after ORVO_DELAI_TERM seconds; then removes the test's folders.
+# Where a failed test leaves the logs of its private folder (the clock's output, the window
+# manager's...): ORVO_JOURNAUX, set by the test command for each test in the build tree.
+[ -z "${ORVO_JOURNAUX:-}" ] || rm -rf "$ORVO_JOURNAUX"
+
+# nettoyer [STATUT]: ends what the test started, the last started first (the clock before its
+# window manager, the window manager before its X server), each with SIGTERM, then SIGKILL if it
+# is still there after ORVO_DELAI_TERM seconds; then removes the test's folders, first keeping
+# their logs in ORVO_JOURNAUX if the test failed (STATUT, by default the status it exits with).
 nettoyer() {
-    local i pid limite
+    local statut=${1:-$?} i pid limite
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         pid=${PIDS[i]}
         enfant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
@@ -48,6 +53,11 @@ nettoyer() {
         fi
         wait "$pid" 2>/dev/null || true
     done
+    if [ "$statut" -ne 0 ] && [ -n "${ORVO_JOURNAUX:-}" ]; then
+        mkdir -p "$ORVO_JOURNAUX"
+        cp "$PRIVE"/*.log "$ORVO_JOURNAUX/" 2>/dev/null || true
+        cp -r "$TRAVAIL" "$ORVO_JOURNAUX/travail" 2>/dev/null || true
+    fi
     rm -rf "$TRAVAIL" "$PRIVE"
 }
 trap nettoyer EXIT
