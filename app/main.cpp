@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "app/ArretPropre.h"
 #include "app/Formulaires.h"
+#include "app/InstanceUnique.h"
 #include "app/LigneDeCommande.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Affichage.h"
-#include "platform/ArretPropre.h"
-#include "platform/InstanceUnique.h"
-#include "platform/PixelsParLeSocket.h"
+#include "platform/x11/PixelsParLeSocket.h"
 
 #include <QApplication>
 

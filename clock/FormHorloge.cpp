@@ -3,17 +3,17 @@
 
 #include "alarm/Reveil.h"
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Cadran.h"
-#include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
-#include "platform/Minuterie.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Conversion.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,20 +2,20 @@
 #include "panel/FormOption.h"
 
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormatsAlarme.h"
-#include "platform/Cadran.h"
-#include "platform/Couleurs.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Geometrie.h"
 #include "platform/IconeProgramme.h"
 #include "platform/Liens.h"
-#include "platform/Onglets.h"
-#include "platform/PremiereApparition.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Couleurs.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Onglets.h"
+#include "toolkit/PremiereApparition.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

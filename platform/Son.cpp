@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Son.h"
 
-#include "platform/LecteurSon.h"
+#include "platform/son/LecteurSon.h"
 
 #include <QApplication>
 #include <QCoreApplication>

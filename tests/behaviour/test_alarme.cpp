@@ -6,10 +6,10 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Controles.h"
-#include "platform/Geometrie.h"
-#include "platform/Minuterie.h"
 #include "platform/Son.h"
+#include "toolkit/Controles.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
 
 #include <QApplication>
 #include <QLabel>

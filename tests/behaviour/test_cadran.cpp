@@ -4,10 +4,10 @@
 #include "Fixture.h"
 
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Cadran.h"
 
 #include <QLabel>
 #include <QPaintEvent>

@@ -2,16 +2,16 @@
 #include "Fixture.h"
 
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
-#include "platform/Cadran.h"
-#include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Geometrie.h"
-#include "platform/Minuterie.h"
 #include "settings/CodecConfig.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Conversion.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>

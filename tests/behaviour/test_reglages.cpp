@@ -3,14 +3,14 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "Journal.h"
 
+#include "clock/Cadran.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "panel/FormatsAlarme.h"
-#include "platform/Cadran.h"
-#include "platform/Controles.h"
-#include "platform/Geometrie.h"
-#include "platform/Minuterie.h"
-#include "platform/Onglets.h"
+#include "toolkit/Controles.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
+#include "toolkit/Onglets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

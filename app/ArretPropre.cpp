@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ArretPropre.h"
+#include "app/ArretPropre.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

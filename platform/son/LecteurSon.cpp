@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sound player's module: everything of it that needs the audio libraries.
-#include "platform/LecteurSon.h"
+#include "platform/son/LecteurSon.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Controles.h"
+#include "toolkit/Controles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

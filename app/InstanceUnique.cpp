@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/InstanceUnique.h"
+#include "app/InstanceUnique.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
