@@ -323,8 +323,10 @@ void FormHorloge::keyPressEvent(QKeyEvent *evenement)
 
 bool FormHorloge::focusNextPrevChild(bool suivant)
 {
-    // The face is the window's one control: Tab leads to the alarm notice while it shows.
-    if (formulaires_.alarmeChargee() && formulaires_.alarme().isVisible()) {
+    // The face is the window's one control: Tab leads to the alarm notice while it shows. Only
+    // from the active, enabled window: the focus leaving a face being disabled goes nowhere.
+    if (isEnabled() && isActiveWindow() && formulaires_.alarmeChargee() &&
+        formulaires_.alarme().isVisible()) {
         FormAlarme &avis = formulaires_.alarme();
         avis.raise();
         avis.activateWindow();

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -127,6 +128,7 @@ private slots:
     void clavierDeLHorloge_data();
     void clavierDeLHorloge();
     void tabVersLAvis();
+    void liensAuClavier();
     void texteChoisiApresUnPas_data();
     void texteChoisiApresUnPas();
 };
@@ -410,6 +412,36 @@ void TestAccessibilite::tabVersLAvis()
     QTest::keyClick(horloge.Label1, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), avis.Command1);
     QCOMPARE(int(p.etat.Config.AlarmeActive1), 1);
+}
+
+void TestAccessibilite::liensAuClavier()
+{
+    Bac bac;
+    Programme p;
+    FormOption &panneau = p.ouvrirPanneau();
+    panneau.activateWindow();
+    QTRY_VERIFY(panneau.isActiveWindow());
+    panneau.SSTab1->tabBar()->setFocus(Qt::TabFocusReason);
+    const QString mail = QStringLiteral("mailto:") + QStringLiteral(ORVO_ADRESSE_CONTACT) +
+                         QStringLiteral("?Subject=Horloge");
+
+    // From the row of tabs, Tab reaches the site link, then the mail link, then OK.
+    auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    tab();
+    QCOMPARE(QApplication::focusWidget(), panneau.FrameSite);
+    QTest::keyClick(panneau.FrameSite, Qt::Key_Return);
+    QCOMPARE(p.liens, QStringList(QStringLiteral(ORVO_ADRESSE_SITE)));
+    tab();
+    QCOMPARE(QApplication::focusWidget(), panneau.frameMail);
+    QTest::keyClick(panneau.frameMail, Qt::Key_Space);
+    QCOMPARE(p.liens, QStringList({QStringLiteral(ORVO_ADRESSE_SITE), mail}));
+    tab();
+    QCOMPARE(QApplication::focusWidget(), panneau.CommandOK);
+    // A letter on a link does nothing; Escape there still presses OK.
+    QTest::keyClick(panneau.frameMail, Qt::Key_M);
+    QCOMPARE(p.liens.size(), 2);
+    QTest::keyClick(panneau.frameMail, Qt::Key_Escape);
+    QVERIFY(!p.formulaires.optionChargee());
 }
 
 void TestAccessibilite::texteChoisiApresUnPas_data()

@@ -44,9 +44,9 @@ reglages)
     panneau=$(attendre_fenetre '^Reglages$' 10)
     focus_sur "$panneau" || echec "les réglages n'ont pas le focus: $(focus)"
     # The focus is on the row of tabs: Right twice shows the about tab, Tab reaches its links.
+    # The keys reach the panel in the order sent, each taken before the next.
     xdotool key Right
     xdotool key Right
-    sleep 0.3
     xdotool key Tab
     xdotool key Return
     attendre 5 test -s "$PRIVE/ouvertures" || echec "Entrée sur le lien du site n'a rien ouvert"
