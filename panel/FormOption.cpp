@@ -12,10 +12,16 @@
 #include "platform/Liens.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Cadre.h"
+#include "toolkit/CadreLegende.h"
+#include "toolkit/CaseACocher.h"
 #include "toolkit/Couleurs.h"
+#include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Onglets.h"
 #include "toolkit/PremiereApparition.h"
+#include "toolkit/ZoneTexte.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
