@@ -13,6 +13,7 @@
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
 #include "toolkit/Onglets.h"
+#include "toolkit/TexteHeure.h"
 #include "toolkit/ZoneTexte.h"
 
 #include <QAbstractButton>
