@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/Son.h"
+#include "platform/Onde.h"
 
 #include <QObject>
 
