@@ -10,6 +10,7 @@
 #include "toolkit/Accessibilite.h"
 #include "toolkit/Couleurs.h"
 #include "toolkit/Geometrie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "panel/FormOption.h"
 #include "platform/FenetreBureau.h"
 #include "toolkit/Accessibilite.h"
-#include "toolkit/Controles.h"
+#include "toolkit/CaseACocher.h"
 
 #include <QCoreApplication>
 

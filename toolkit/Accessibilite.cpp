@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Accessibilite.h"
 
-#include "toolkit/Controles.h"
+#include "toolkit/Cadre.h"
+#include "toolkit/CadreLegende.h"
+#include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 
 #include <QAccessibleWidget>
 #include <QFocusFrame>

@@ -10,7 +10,10 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Liens.h"
-#include "toolkit/Controles.h"
+#include "toolkit/Cadre.h"
+#include "toolkit/CaseACocher.h"
+#include "toolkit/Defilement.h"
+#include "toolkit/ZoneTexte.h"
 #include "toolkit/Onglets.h"
 
 #include <QAccessible>
