@@ -107,8 +107,7 @@ void Formulaires::auPremierPlan()
     if (option_ && option_->isVisible())
         devant = option_.get();
     horloge_->raise();
-    devant->raise();
-    devant->activateWindow();
+    FenetreBureau::activerALaDemande(devant);
 }
 
 void Formulaires::terminer()

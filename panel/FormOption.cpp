@@ -333,6 +333,11 @@ void FormOption::construireAPropos(QWidget *onglet)
     setCouleur(LabelMail, QPalette::WindowText, VertFonce);
     placer(LabelMail, 600, 120, 2175, 255);
 
+    // The keyboard reaches the two links, in the order they show, before OK (made before them).
+    FrameSite->setFocusPolicy(Qt::TabFocus);
+    frameMail->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(frameMail, CommandOK);
+
     connect(frameMail, &Cadre::MouseMove, this, &FormOption::frameMail_MouseMove);
     connect(ImageMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);
     connect(LabelMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);

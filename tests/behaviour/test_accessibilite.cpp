@@ -13,8 +13,8 @@
 #include "toolkit/Cadre.h"
 #include "toolkit/CaseACocher.h"
 #include "toolkit/Defilement.h"
-#include "toolkit/ZoneTexte.h"
 #include "toolkit/Onglets.h"
+#include "toolkit/ZoneTexte.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
