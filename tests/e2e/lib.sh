@@ -16,6 +16,11 @@ PIDS=()
 # The user's runtime directory, where the clock keeps the lock of its folder.
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A home of the test's own: what the clock, the window managers and the tools keep in the user's
+# home (caches, logs, session bus addresses) stays in the test's folder.
+export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
+    XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
+mkdir -p "$HOME"
 
 # enfant PID: whether the process is still a live child of the test (a PID whose process has
 # ended and been waited for may belong to another program by now; one that has ended and not yet
