@@ -120,6 +120,14 @@ void FormHorloge::enregistrer()
     FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
 }
 
+void FormHorloge::sauverEnPartant()
+{
+    if (arrete_)
+        return;
+    arrete_ = true;
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+}
+
 double FormHorloge::taillePolice() const
 {
     return Label1->font().pointSizeF();
