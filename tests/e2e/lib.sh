@@ -6,6 +6,18 @@
 # default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, or weston
 # (weston's headless compositor with Xwayland: a Wayland session; ORVO_GESTES_X11 then names the
 # tool that clicks and closes, as Xwayland there has no pointer to move).
+#
+# How a test uses it (every step waits on what it can see, never on a fixed time):
+#   - start each background process with `... &` then `PIDS+=($!)`: nettoyer ends them, the last
+#     started first, and SIGKILLs one that outlives SIGTERM by ORVO_DELAI_TERM seconds;
+#   - wait with `attendre SECONDES COMMAND...` (the command, a shell function included, is run
+#     again until it succeeds; write `attendre 5 sh -c "..."` or a function for a condition that
+#     reads something anew on each try: the arguments are expanded once);
+#   - make a gesture once with `geste_jusqua SECONDES CONDITION COMMAND...` (never again until its
+#     effect shows); a new tool that sends X events must wait for the server (a round trip)
+#     before it leaves, as xdotool, wmctrl and gestes-x11 do;
+#   - keep files in $PRIVE (logs: NAME.log there are kept in $ORVO_JOURNAUX when the test fails)
+#     and give the clock $TRAVAIL; HOME and XDG_RUNTIME_DIR already point into $PRIVE.
 set -euo pipefail
 
 HORLOGE="$1"
@@ -16,6 +28,11 @@ PIDS=()
 # The user's runtime directory, where the clock keeps the lock of its folder.
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A home of the test's own: what the clock, the window managers and the tools keep in the user's
+# home (caches, logs, session bus addresses) stays in the test's folder.
+export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
+    XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
+mkdir -p "$HOME"
 
 # enfant PID: whether the process is still a live child of the test (a PID whose process has
 # ended and been waited for may belong to another program by now; one that has ended and not yet
