@@ -30,6 +30,12 @@ projet="${projet:-$build/horloge-orvo}"
 reference="$build/bench/reference-qt"
 sonde="$build/bench/sonde-fenetre"
 source "$racine/tests/e2e/lib.sh" "$projet"
+# A desktop's runtime directory is a memory file system (/run/user/UID): the lock's sync costs
+# nothing there, as it does not here.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d -p /dev/shm)
+    trap 'rm -rf "$XDG_RUNTIME_DIR"; nettoyer' EXIT
+fi
 demarrer_x
 
 echo "exec → mapped: $lancements runs of each, alternating" >&2
