@@ -14,6 +14,7 @@
 #include "toolkit/Conversion.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/HeureDuJour.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Son.h"
-#include "toolkit/Controles.h"
+#include "toolkit/CaseACocher.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
 
