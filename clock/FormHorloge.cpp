@@ -194,6 +194,11 @@ void FormHorloge::Timer1_Timer()
         PointsVisibles = 1;
     }
     Label1->ajusterTaille();
+    // Assistive technologies read the time, whichever phase of the separator shows.
+    const QString lu =
+        actif(etat_.Config.AfficheSecondes) ? QString() : texteMinute(maintenant, true);
+    if (Label1->accessibleName() != lu)
+        Label1->setAccessibleName(lu);
 
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
