@@ -240,7 +240,7 @@ void FormHorloge::capturerPosition()
 void FormHorloge::resizeEvent(QResizeEvent *evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (FenetreBureau::evenementDeTaille(this, evenement))
+    if (FenetreBureau::evenementDeTaille(this))
         Form_Resize();
 }
 
