@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 const QColor VertCadran(0, 192, 0);
@@ -28,6 +30,8 @@ constexpr double MargeHauteur = 400;
 constexpr double MargeLargeur = 220;
 constexpr int PremierIntervalle = 50;
 constexpr int IntervalleCourant = 1000;
+// ms: the start-up saves are synced by then even if the window never shows.
+constexpr int SynchronisationAuPlusTard = 2000;
 
 bool actif(quint8 drapeau)
 {
@@ -68,10 +72,20 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }
 
-FormHorloge::~FormHorloge() = default;
+FormHorloge::~FormHorloge()
+{
+    // The deferral of start-up never outlives the clock.
+    FichierConfig::synchroniserDifferees();
+}
 
 void FormHorloge::Form_Load()
 {
+    // The start-up saves (the panel's load sequence saves several times) do not wait for the
+    // disk before the window is on the screen: the file is synced just after it has shown, or
+    // after a bound where it never does.
+    FichierConfig::differerSynchronisation();
+    attendreExposition_ = true;
+    QTimer::singleShot(SynchronisationAuPlusTard, this, &FichierConfig::synchroniserDifferees);
     QFile son(QStringLiteral(":/alarme.wav"));
     if (son.open(QIODevice::ReadOnly))
         SonAlarme = son.readAll();
@@ -125,6 +139,7 @@ void FormHorloge::sauverEnPartant()
 {
     if (arrete_)
         return;
+    FichierConfig::synchroniserDifferees();
     arrete_ = true;
     FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
 }
@@ -280,6 +295,25 @@ void FormHorloge::encadree()
     etat_.AjusterFenetre = true;
 }
 
+void FormHorloge::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    if (attendreExposition_ && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+}
+
+bool FormHorloge::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == windowHandle() && evenement->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        attendreExposition_ = false;
+        // After the first paint, which this exposure makes.
+        QTimer::singleShot(0, this, &FichierConfig::synchroniserDifferees);
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
 void FormHorloge::closeEvent(QCloseEvent *evenement)
 {
     arreter();
@@ -288,6 +322,7 @@ void FormHorloge::closeEvent(QCloseEvent *evenement)
 
 void FormHorloge::Form_Unload()
 {
+    FichierConfig::synchroniserDifferees();
     arrete_ = true;
     formulaires_.fermerAlarme();
     capturerPosition();

@@ -137,7 +137,6 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
     placer(c.minute, 1560, 240, 495, 360);
     placer(c.spinMinute, 2160, 240, 255, 375);
     for (ZoneTexte *texte : {c.heure, c.minute}) {
-        texte->setFont(arial1425());
         texte->setAlignment(Qt::AlignCenter);
         texte->setMaxLength(2);
         texte->setText(QStringLiteral("00"));
@@ -157,7 +156,10 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
     setWindowIcon(iconeProgramme());
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    // While hidden, the panel lays its text out in the clock face's font, which the clock has
+    // loaded already: fonts loaded only to lay out text unseen were most of the cost of loading
+    // the panel at start-up. Its own fonts come at its first show (below).
+    setFont(formulaires_.horloge().Label1->font());
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
     // which the panel's will match, once the window manager has framed the clock.
@@ -178,6 +180,9 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 
     CommandOK = new QPushButton(QStringLiteral("OK"), this);
     placer(CommandOK, 0, 3720, 3255, 375);
+    // Made last, so run first at the first show (a widget's last event filter sees an event
+    // first): what is built then is built in these fonts.
+    construireALaPremiereApparition(this, [this] { appliquerPolices(); });
 
     connect(SSTab1, &Onglets::MouseMove, this, &FormOption::SSTab1_MouseMove);
     connect(CheckAlarme1, &CaseACocher::Click, this, &FormOption::CheckAlarme1_Click);
@@ -219,8 +224,11 @@ void FormOption::construireAlarme(QWidget *onglet)
     placer(Frame3, 360, 2280, 2535, 735);
     Frame3->setEnabled(false);
     construireALaPremiereApparition(this, [this] {
-        cadreAlarme(Frame2);
-        cadreAlarme(Frame3);
+        for (QGroupBox *cadre : {Frame2, Frame3}) {
+            const ControlesAlarme alarme = cadreAlarme(cadre);
+            for (ZoneTexte *texte : {alarme.heure, alarme.minute})
+                texte->setFont(arial1425());
+        }
     });
 }
 
@@ -268,6 +276,13 @@ void FormOption::construireOptions(QWidget *onglet)
     placer(CheckPoint, 360, 2760, 1575, 375);
     CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
     placer(CheckDessus, 360, 3120, 1695, 375);
+}
+
+void FormOption::appliquerPolices()
+{
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    for (ZoneTexte *texte : {TexteHeure, TexteMinute})
+        texte->setFont(arial1425());
     // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's
     // width cuts the last letter of "Points clignotants". A box is as wide as its caption needs.
     for (CaseACocher *boite : {CheckSec, CheckPoint, CheckDessus})
