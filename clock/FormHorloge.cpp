@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clock/FormHorloge.h"
 
+#include "alarm/FormAlarme.h"
 #include "alarm/Reveil.h"
 #include "app/Formulaires.h"
 #include "clock/Cadran.h"
@@ -11,6 +12,7 @@
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Accessibilite.h"
 #include "toolkit/Conversion.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -47,6 +51,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
     setWindowIcon(iconeProgramme());
+    Accessibilite::setRoleFenetre(this, QAccessible::Window);
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::black);
     setPalette(fond);
@@ -61,6 +66,11 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     Label1->setFont(QFont(QStringLiteral("Arial"), 48));
     Label1->setText(QStringLiteral("00:00:00"));
     Label1->setToolTip(QStringLiteral("Clic Options"));
+    // The keyboard reaches the face as the pointer does: the window hands it its focus, and
+    // Return or Space act as its click (keyPressEvent). A label with a focus policy of its own
+    // would keep a margin for a focus frame and draw its text elsewhere.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(Label1);
     Label1->move(0, 0);
     Label1->adjustSize();
 
@@ -293,6 +303,53 @@ void FormHorloge::encadree()
     etat_.LargeurPrecedente = CSng(Width(this));
     etat_.HauteurPrecedente = CInt(Height(this));
     etat_.AjusterFenetre = true;
+}
+
+void FormHorloge::keyPressEvent(QKeyEvent *evenement)
+{
+    // Ctrl+Q closes the clock as its close box does; while the alarm notice shows, the keys that
+    // would press its OK, typed on the clock, press it.
+    if (evenement->key() == Qt::Key_Q && evenement->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
+    }
+    const bool avis = formulaires_.alarmeChargee() && formulaires_.alarme().isVisible();
+    const bool seule =
+        !(evenement->modifiers() & ~Qt::KeypadModifier) && !evenement->isAutoRepeat();
+    switch (seule ? evenement->key() : 0) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (avis)
+            formulaires_.alarme().Command1->click();
+        else
+            Label1_Click();
+        return;
+    case Qt::Key_Escape:
+        if (avis) {
+            formulaires_.alarme().Command1->click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+bool FormHorloge::focusNextPrevChild(bool suivant)
+{
+    // The face is the window's one control: Tab leads to the alarm notice while it shows. Only
+    // from the active, enabled window: the focus leaving a face being disabled goes nowhere.
+    if (isEnabled() && isActiveWindow() && formulaires_.alarmeChargee() &&
+        formulaires_.alarme().isVisible()) {
+        FormAlarme &avis = formulaires_.alarme();
+        avis.raise();
+        avis.activateWindow();
+        avis.Command1->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(suivant);
 }
 
 void FormHorloge::showEvent(QShowEvent *evenement)

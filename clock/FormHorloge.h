@@ -49,6 +49,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    bool focusNextPrevChild(bool suivant) override;
     void changeEvent(QEvent *evenement) override;
     void showEvent(QShowEvent *evenement) override;
     bool eventFilter(QObject *objet, QEvent *evenement) override;
