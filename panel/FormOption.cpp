@@ -5,6 +5,7 @@
 #include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
+#include "panel/DessinsOption.h"
 #include "panel/FormatsAlarme.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
@@ -12,21 +13,25 @@
 #include "platform/Liens.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Accessibilite.h"
+#include "toolkit/Cadre.h"
+#include "toolkit/CadreLegende.h"
+#include "toolkit/CaseACocher.h"
 #include "toolkit/Couleurs.h"
+#include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Onglets.h"
 #include "toolkit/PremiereApparition.h"
+#include "toolkit/ZoneTexte.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOption>
 #include <QVariant>
 
 #include <utility>
@@ -54,12 +59,13 @@ constexpr quint32 VertFonce = 0x00008000;
 struct Schema
 {
     quint32 chiffres, cadran, fenetre;
+    const char *nom; // what its option is called for assistive technologies
 };
 constexpr std::array<Schema, 4> Schemas{{
-    {Vert, Noir, Noir},
-    {Rouge, Noir, Noir},
-    {Blanc, Noir, Noir},
-    {Noir, Blanc, Blanc},
+    {Vert, Noir, Noir, "Vert sur noir"},
+    {Rouge, Noir, Noir, "Rouge sur noir"},
+    {Blanc, Noir, Noir, "Blanc sur noir"},
+    {Noir, Blanc, Blanc, "Noir sur blanc"},
 }};
 
 bool actif(quint8 drapeau)
@@ -97,29 +103,6 @@ QFont arial1425()
     return police;
 }
 
-// A shape of the colour swatches: a filled circle with a thin black border.
-class Pastille : public QWidget
-{
-public:
-    Pastille(quint32 bgr, QWidget *parent) : QWidget(parent), couleur_(couleurBgr(bgr)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(couleur_);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    QColor couleur_;
-};
-
-// A picture that shows its pixels as they are, even when it is disabled, at its size in the
-// design; on a denser display it takes the picture drawn for that density ("@2x" beside the
-// file), never one stretched from fewer pixels.
 /// A picture of the about tab, made once for the application from its files and kept by it: a
 /// fresh icon at each opening of the panel would put the pictures drawn from it in the pixmap
 /// cache again, under keys of its own.
@@ -136,71 +119,6 @@ QIcon imageAPropos(const char *nom, const QStringList &fichiers)
     return image;
 }
 
-class Image : public Etiquette
-{
-public:
-    Image(const QIcon &image, QSize taille, QWidget *parent)
-        : Etiquette(parent), image_(image), taille_(taille)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.drawPixmap(0, 0, image_.pixmap(taille_, devicePixelRatioF()));
-    }
-
-private:
-    QIcon image_;
-    QSize taille_;
-};
-
-// The colour options are smaller than the style's usual option buttons: the indicator takes the
-// whole height the design gives them, and a selected one shows a large dot that is seen at once.
-class StyleOption : public QProxyStyle
-{
-public:
-    int pixelMetric(PixelMetric mesure, const QStyleOption *option,
-                    const QWidget *widget) const override
-    {
-        if ((mesure == PM_ExclusiveIndicatorWidth || mesure == PM_ExclusiveIndicatorHeight) &&
-            widget)
-            return qMin(widget->width(), widget->height());
-        return QProxyStyle::pixelMetric(mesure, option, widget);
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_IndicatorRadioButton)
-            return QProxyStyle::drawPrimitive(element, option, painter, widget);
-        const bool actif = option->state & State_Enabled;
-        const QPalette &palette = option->palette;
-        const QRectF cercle = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(
-            QPen(palette.color(actif ? QPalette::Active : QPalette::Disabled, QPalette::Text), 1));
-        painter->setBrush(
-            palette.color(option->state & State_Sunken ? QPalette::Button : QPalette::Base));
-        painter->drawEllipse(cercle);
-        if (option->state & State_On) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(
-                palette.color(actif ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-            const qreal rayon = cercle.width() * 0.27;
-            painter->drawEllipse(cercle.center(), rayon, rayon);
-        }
-        if (option->state & State_HasFocus) {
-            painter->setPen(QPen(palette.color(QPalette::Highlight), 1));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawEllipse(cercle.adjusted(1.5, 1.5, -1.5, -1.5));
-        }
-        painter->restore();
-    }
-};
-
 struct ControlesAlarme
 {
     CaseACocher *caseACocher;
@@ -210,7 +128,9 @@ struct ControlesAlarme
     Defilement *spinMinute;
 };
 
-ControlesAlarme cadreAlarme(QGroupBox *cadre)
+/// The controls of the frame of alarm `numero`, each named for what it does: within the frame
+/// they would all take its caption as their name.
+ControlesAlarme cadreAlarme(QGroupBox *cadre, int numero)
 {
     ControlesAlarme c{new CaseACocher(QString(), cadre), new ZoneTexte(cadre),
                       new Defilement(0, 23, cadre), new ZoneTexte(cadre),
@@ -221,7 +141,6 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
     placer(c.minute, 1560, 240, 495, 360);
     placer(c.spinMinute, 2160, 240, 255, 375);
     for (ZoneTexte *texte : {c.heure, c.minute}) {
-        texte->setFont(arial1425());
         texte->setAlignment(Qt::AlignCenter);
         texte->setMaxLength(2);
         texte->setText(QStringLiteral("00"));
@@ -231,6 +150,12 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
     c.minute->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 59); });
     c.heure->associer(c.spinHeure);
     c.minute->associer(c.spinMinute);
+    const QString n = QString::number(numero);
+    c.caseACocher->setAccessibleName(QStringLiteral("Activer l'alarme ") + n);
+    c.heure->setAccessibleName(QStringLiteral("Heure de l'alarme ") + n);
+    c.spinHeure->setAccessibleName(QStringLiteral("Régler l'heure de l'alarme ") + n);
+    c.minute->setAccessibleName(QStringLiteral("Minute de l'alarme ") + n);
+    c.spinMinute->setAccessibleName(QStringLiteral("Régler la minute de l'alarme ") + n);
     return c;
 }
 } // namespace
@@ -241,7 +166,11 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
     setWindowIcon(iconeProgramme());
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    Accessibilite::setRoleFenetre(this, QAccessible::Dialog);
+    // While hidden, the panel lays its text out in the clock face's font, which the clock has
+    // loaded already: fonts loaded only to lay out text unseen were most of the cost of loading
+    // the panel at start-up. Its own fonts come at its first show (below).
+    setFont(formulaires_.horloge().Label1->font());
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
     // which the panel's will match, once the window manager has framed the clock.
@@ -262,6 +191,9 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 
     CommandOK = new QPushButton(QStringLiteral("OK"), this);
     placer(CommandOK, 0, 3720, 3255, 375);
+    // Made last, so run first at the first show (a widget's last event filter sees an event
+    // first): what is built then is built in these fonts.
+    construireALaPremiereApparition(this, [this] { appliquerPolices(); });
 
     connect(SSTab1, &Onglets::MouseMove, this, &FormOption::SSTab1_MouseMove);
     connect(CheckAlarme1, &CaseACocher::Click, this, &FormOption::CheckAlarme1_Click);
@@ -287,7 +219,7 @@ void FormOption::construireAlarme(QWidget *onglet)
 {
     FrameAlarme1 = new CadreLegende(QStringLiteral("Alarme 1"), onglet);
     placer(FrameAlarme1, 360, 600, 2535, 735);
-    const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1);
+    const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1, 1);
     CheckAlarme1 = alarme1.caseACocher;
     TexteHeure = alarme1.heure;
     VScrollHeure = alarme1.spinHeure;
@@ -303,8 +235,12 @@ void FormOption::construireAlarme(QWidget *onglet)
     placer(Frame3, 360, 2280, 2535, 735);
     Frame3->setEnabled(false);
     construireALaPremiereApparition(this, [this] {
-        cadreAlarme(Frame2);
-        cadreAlarme(Frame3);
+        int numero = 2;
+        for (QGroupBox *cadre : {Frame2, Frame3}) {
+            const ControlesAlarme alarme = cadreAlarme(cadre, numero++);
+            for (ZoneTexte *texte : {alarme.heure, alarme.minute})
+                texte->setFont(arial1425());
+        }
     });
 }
 
@@ -320,6 +256,7 @@ void FormOption::construireOptions(QWidget *onglet)
         auto *bouton = new QRadioButton(frame1);
         bouton->setStyle(style);
         placer(bouton, 960, 360 + 360 * i, 255, 195);
+        bouton->setAccessibleName(QString::fromUtf8(Schemas[i].nom));
         Option1->addButton(bouton, i);
     }
     // Swatch index, colour, row and column, as the colour options show them: the scheme's digits
@@ -343,6 +280,8 @@ void FormOption::construireOptions(QWidget *onglet)
     }};
     for (const Forme &f : Formes) {
         Shape1[f.index] = new Pastille(f.couleur, frame1);
+        // The option's name says its colours.
+        Accessibilite::setDecor(Shape1[f.index]);
         placer(Shape1[f.index], f.gauche, 360 + 360 * f.rangee + 30, 135, 135);
     }
 
@@ -352,6 +291,13 @@ void FormOption::construireOptions(QWidget *onglet)
     placer(CheckPoint, 360, 2760, 1575, 375);
     CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
     placer(CheckDessus, 360, 3120, 1695, 375);
+}
+
+void FormOption::appliquerPolices()
+{
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    for (ZoneTexte *texte : {TexteHeure, TexteMinute})
+        texte->setFont(arial1425());
     // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's
     // width cuts the last letter of "Points clignotants". A box is as wide as its caption needs.
     for (CaseACocher *boite : {CheckSec, CheckPoint, CheckDessus})
@@ -362,6 +308,7 @@ void FormOption::construireAPropos(QWidget *onglet)
 {
     Image3 = new Image(iconeProgramme(), {32, 32}, onglet);
     placer(Image3, 480, 480, 480, 480);
+    Accessibilite::setDecor(Image3);
     Label3 = new Etiquette(onglet);
     Label3->setText(QStringLiteral("Horloge 1.01"));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -383,6 +330,7 @@ void FormOption::construireAPropos(QWidget *onglet)
                           FrameSite);
     placer(ImageSite, 0, 0, 2250, 525);
     ImageSite->setEnabled(false);
+    Accessibilite::setDecor(ImageSite);
     LabelSite = new Etiquette(FrameSite);
     LabelSite->setText(QStringLiteral(ORVO_TEXTE_SITE));
     setCouleur(LabelSite, QPalette::WindowText, VertFonce);
@@ -395,10 +343,16 @@ void FormOption::construireAPropos(QWidget *onglet)
                                                      QStringLiteral(":/enveloppe16.png")}),
                           {32, 32}, frameMail);
     placer(ImageMail, 0, 0, 480, 480);
+    Accessibilite::setDecor(ImageMail);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));
     setCouleur(LabelMail, QPalette::WindowText, VertFonce);
     placer(LabelMail, 600, 120, 2175, 255);
+
+    // The keyboard reaches the two links, in the order they show, before OK (made before them).
+    FrameSite->setFocusPolicy(Qt::TabFocus);
+    frameMail->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(frameMail, CommandOK);
 
     connect(frameMail, &Cadre::MouseMove, this, &FormOption::frameMail_MouseMove);
     connect(ImageMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);

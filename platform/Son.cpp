@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Son.h"
 
+#include "platform/Onde.h"
 #include "platform/son/ProtocoleSon.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
-#include <QtEndian>
 
 #include <cerrno>
 #include <cstdio>
@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr quint16 CategoriePcm = 1;
-constexpr qsizetype TailleEnTeteRiff = 12;   // "RIFF", size, "WAVE"
-constexpr qsizetype TailleEnTeteMorceau = 8; // four-letter id, size
-constexpr qsizetype TailleFmtPcm = 16;
-
 // How long the player is kept after its sound has played out. Within the alarm minute a new
 // sound comes every second and finds it still there; once the minute is over it goes.
 constexpr int GardeApresLeSon = 2000;
@@ -34,26 +29,6 @@ constexpr int DelaiDepart = 2000;
 
 int nombreDemandes = 0;
 int nombreSonnettes = 0;
-
-quint16 lire16(const QByteArray &image, qsizetype position)
-{
-    return qFromLittleEndian<quint16>(image.constData() + position);
-}
-
-quint32 lire32(const QByteArray &image, qsizetype position)
-{
-    return qFromLittleEndian<quint32>(image.constData() + position);
-}
-
-bool estId(const QByteArray &image, qsizetype position, const char (&id)[5])
-{
-    return QByteArrayView(image).sliced(position, 4) == QByteArrayView(id, 4);
-}
-
-bool bitsJouables(quint16 bits)
-{
-    return bits == 8 || bits == 16 || bits == 32;
-}
 
 /// Where the player program is: first where the installed program has it, under the library
 /// folder of its own, then beside the program's own file, where the build tree has it. Never
@@ -307,53 +282,6 @@ Lecteur *lecteur()
 }
 
 } // namespace
-
-std::optional<Son::FormatOnde> Son::lireOnde(const QByteArray &image)
-{
-    const qsizetype taille = image.size();
-    if (taille < TailleEnTeteRiff || !estId(image, 0, "RIFF") || !estId(image, 8, "WAVE"))
-        return std::nullopt;
-
-    // The RIFF size is not trusted: writers that stream often leave it wrong. The chunks are
-    // walked to the end of the image instead.
-    std::optional<FormatOnde> fmt;
-    std::optional<std::pair<qsizetype, qsizetype>> donnees;
-    qint64 position = TailleEnTeteRiff;
-    while (position + TailleEnTeteMorceau <= taille && !(fmt && donnees)) {
-        const quint32 declare = lire32(image, position + 4);
-        const qint64 corps = position + TailleEnTeteMorceau;
-        const qint64 disponible = taille - corps;
-        if (estId(image, position, "fmt ")) {
-            if (declare < TailleFmtPcm || declare > disponible)
-                return std::nullopt;
-            FormatOnde f;
-            f.categorie = lire16(image, corps);
-            f.canaux = lire16(image, corps + 2);
-            f.frequence = lire32(image, corps + 4);
-            f.octetsParSeconde = lire32(image, corps + 8);
-            f.alignement = lire16(image, corps + 12);
-            f.bitsParEchantillon = lire16(image, corps + 14);
-            fmt = f;
-        } else if (estId(image, position, "data")) {
-            donnees = {qsizetype(corps), qsizetype(qMin<qint64>(declare, disponible))};
-        }
-        // An odd-sized chunk is followed by one pad byte.
-        position = corps + qint64(declare) + (declare & 1);
-    }
-    if (!fmt || !donnees)
-        return std::nullopt;
-
-    FormatOnde onde = *fmt;
-    if (onde.categorie != CategoriePcm || onde.canaux == 0 || onde.frequence == 0 ||
-        !bitsJouables(onde.bitsParEchantillon) ||
-        onde.alignement != onde.canaux * onde.bitsParEchantillon / 8)
-        return std::nullopt;
-    onde.debutDonnees = donnees->first;
-    onde.tailleDonnees = donnees->second - donnees->second % onde.alignement;
-    if (onde.tailleDonnees == 0)
-        return std::nullopt;
-    return onde;
-}
 
 void Son::jouer(const QByteArray &image, QObject *contexte, std::function<void(bool)> issue)
 {

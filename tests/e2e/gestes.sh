@@ -13,6 +13,8 @@ id=$(sed -n 's/^fenetre //p' "$PRIVE/clics.log")
 
 # recus GENRE: how many events of that kind the window got.
 recus() { grep -c "^$1\$" "$PRIVE/clics.log" || true; }
+# plus_de GENRE N: the window got more than N events of that kind.
+plus_de() { [ "$(recus "$1")" -gt "$2" ]; }
 
 # geste_compte GENRE NOM COMMANDE...: one gesture, then its event must reach the window.
 geste_compte() {
@@ -20,7 +22,7 @@ geste_compte() {
     shift 2
     avant=$(recus "$genre")
     "$@" || echec "$nom: l'outil a échoué"
-    attendre 5 test "$(recus "$genre")" -gt "$avant" || echec "$nom: pas reçu par la fenêtre"
+    attendre 5 plus_de "$genre" "$avant" || echec "$nom: pas reçu par la fenêtre"
     [ "$(recus "$genre")" -eq $((avant + 1)) ] || echec "$nom: reçu $(($(recus "$genre") - avant)) fois"
 }
 

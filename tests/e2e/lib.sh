@@ -6,6 +6,18 @@
 # default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, or weston
 # (weston's headless compositor with Xwayland: a Wayland session; ORVO_GESTES_X11 then names the
 # tool that clicks and closes, as Xwayland there has no pointer to move).
+#
+# How a test uses it (every step waits on what it can see, never on a fixed time):
+#   - start each background process with `... &` then `PIDS+=($!)`: nettoyer ends them, the last
+#     started first, and SIGKILLs one that outlives SIGTERM by ORVO_DELAI_TERM seconds;
+#   - wait with `attendre SECONDES COMMAND...` (the command, a shell function included, is run
+#     again until it succeeds; write `attendre 5 sh -c "..."` or a function for a condition that
+#     reads something anew on each try: the arguments are expanded once);
+#   - make a gesture once with `geste_jusqua SECONDES CONDITION COMMAND...` (never again until its
+#     effect shows); a new tool that sends X events must wait for the server (a round trip)
+#     before it leaves, as xdotool, wmctrl and gestes-x11 do;
+#   - keep files in $PRIVE (logs: NAME.log there are kept in $ORVO_JOURNAUX when the test fails)
+#     and give the clock $TRAVAIL; HOME and XDG_RUNTIME_DIR already point into $PRIVE.
 set -euo pipefail
 
 HORLOGE="$1"
@@ -16,6 +28,11 @@ PIDS=()
 # The user's runtime directory, where the clock keeps the lock of its folder.
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A home of the test's own: what the clock, the window managers and the tools keep in the user's
+# home (caches, logs, session bus addresses) stays in the test's folder.
+export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
+    XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
+mkdir -p "$HOME"
 
 # enfant PID: whether the process is still a live child of the test (a PID whose process has
 # ended and been waited for may belong to another program by now; one that has ended and not yet
@@ -257,6 +274,26 @@ cliquer() {
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
+# lu_par_l_horloge ID: waits until the window's program has handled every X event sent to it so
+# far (a move the window manager made, a click): it answers the window manager's ping in its
+# event order. For a step that reaches the program by another way (a signal, the session
+# manager) and must find those events handled.
+lu_par_l_horloge() {
+    "$ORVO_GESTES_X11" ping "$1" || echec "la fenêtre $1 ne répond pas au ping du gestionnaire de fenêtres"
+}
+
+# deplacer ID X Y: asks the window manager, once, to move the window there (xdotool windowmove:
+# the client area or the frame, as the window manager reads it) and waits until the window has
+# moved and its program has handled the move.
+deplacer() {
+    local avant
+    avant=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
+    xdotool windowmove "$1" "$2" "$3"
+    attendre 10 sh -c "[ \"\$(xwininfo -id $1 | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')\" != '$avant' ]" ||
+        echec "la fenêtre $1 n'a pas quitté $avant pour $2,$3"
+    lu_par_l_horloge "$1"
+}
+
 # demander_fermeture ID: asks the window to close, as its frame's close box does.
 demander_fermeture() {
     if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
@@ -386,4 +423,20 @@ jusqua() {
 pixels_non_rouges() {
     import -silent -window "$1" -depth 8 -crop "$4x$5+$2+$3" +repage txt:- \
         | grep -v '^#' | grep -vc '#FF0000'
+}
+
+# demarrer_atspi: a session bus of the test's own with an accessibility bus on it, as a desktop
+# session has, and Qt's accessibility on for the programs started afterwards; python3-pyatspi
+# then reads them (tests/e2e/lecteur_atspi.py).
+demarrer_atspi() {
+    dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus-atspi" >"$PRIVE/bus-atspi.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 grep -q . "$PRIVE/bus-atspi" || echec "pas de bus de session"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus-atspi")
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$PRIVE/atspi.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || echec "pas de bus d'accessibilité: $(cat "$PRIVE/atspi.log")"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
