@@ -424,3 +424,19 @@ pixels_non_rouges() {
     import -silent -window "$1" -depth 8 -crop "$4x$5+$2+$3" +repage txt:- \
         | grep -v '^#' | grep -vc '#FF0000'
 }
+
+# demarrer_atspi: a session bus of the test's own with an accessibility bus on it, as a desktop
+# session has, and Qt's accessibility on for the programs started afterwards; python3-pyatspi
+# then reads them (tests/e2e/lecteur_atspi.py).
+demarrer_atspi() {
+    dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus-atspi" >"$PRIVE/bus-atspi.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 grep -q . "$PRIVE/bus-atspi" || echec "pas de bus de session"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus-atspi")
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$PRIVE/atspi.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || echec "pas de bus d'accessibilité: $(cat "$PRIVE/atspi.log")"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
