@@ -72,7 +72,7 @@ void FenetreBureau::deplacer(QWidget *fenetre, const QPoint &origine)
     fenetre->setGeometry(QRect(origine + QPoint(m.left(), m.top()), fenetre->size()));
 }
 
-bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent *)
+bool FenetreBureau::evenementDeTaille(const QWidget *fenetre)
 {
     Gardien *g = Gardien::de(fenetre);
     return !g || g->dernierEstTaille();
