@@ -3,9 +3,11 @@
 # Shared steps of the end-to-end tests: a private X server with a window manager, an empty working
 # folder, and clean-up of every process the test started (by PID).
 # Argument: the clock's executable. ORVO_GESTIONNAIRE chooses the window manager: openbox (the
-# default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, or weston
-# (weston's headless compositor with Xwayland: a Wayland session; ORVO_GESTES_X11 then names the
-# tool that clicks and closes, as Xwayland there has no pointer to move).
+# default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, kwin_x11 (KDE
+# Plasma's), mutter (GNOME's, as an X11 window manager), xfwm4 (Xfce's), fluxbox, or one of two
+# Wayland sessions with Xwayland: weston (weston's headless compositor; ORVO_GESTES_X11 then
+# names the tool that clicks and closes, as Xwayland there has no pointer to move) and
+# kwin_wayland (KDE Plasma's compositor on a virtual screen).
 set -euo pipefail
 
 HORLOGE="$1"
@@ -48,6 +50,15 @@ attendre() {
     done
 }
 
+# bus_de_session: a session bus of the test's own, ended with the test (the services it starts for
+# the window manager leave with it); sets BUS to its address.
+bus_de_session() {
+    dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour $GESTIONNAIRE_FENETRES"
+    BUS=$(head -n 1 "$PRIVE/bus")
+}
+
 # demarrer_gestionnaire: the chosen window manager on $DISPLAY, until it manages windows.
 demarrer_gestionnaire() {
     case "$GESTIONNAIRE_FENETRES" in
@@ -64,12 +75,8 @@ demarrer_gestionnaire() {
         PIDS+=($!)
         ;;
     metacity)
-        # metacity wants a session bus: one of the test's own, ended with the test (the services
-        # it starts for metacity leave with it).
-        dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
-        PIDS+=($!)
-        attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour metacity"
-        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus") metacity --sm-disable --no-composite \
+        bus_de_session
+        DBUS_SESSION_BUS_ADDRESS="$BUS" metacity --sm-disable --no-composite \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
@@ -77,8 +84,39 @@ demarrer_gestionnaire() {
         HOME="$PRIVE" icewm >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
+    kwin_x11)
+        # KDE Plasma's window manager with its default settings (an empty configuration folder)
+        # and its Breeze decoration; compositing off, as Xvfb has no GL.
+        bus_de_session
+        HOME="$PRIVE" XDG_CONFIG_HOME="$PRIVE/config" KWIN_COMPOSE=N \
+            DBUS_SESSION_BUS_ADDRESS="$BUS" kwin_x11 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    mutter)
+        # GNOME's window manager, as an X11 window manager.
+        bus_de_session
+        HOME="$PRIVE" XDG_CONFIG_HOME="$PRIVE/config" DBUS_SESSION_BUS_ADDRESS="$BUS" \
+            mutter --x11 --replace --sm-disable >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    xfwm4)
+        # Xfce's window manager, with its default settings.
+        bus_de_session
+        HOME="$PRIVE" XDG_CONFIG_HOME="$PRIVE/config" DBUS_SESSION_BUS_ADDRESS="$BUS" \
+            xfwm4 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    fluxbox)
+        HOME="$PRIVE" fluxbox >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
     *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE_FENETRES" ;;
     esac
+    attendre_temoin
+}
+
+# attendre_temoin: waits until the window manager on $DISPLAY frames a window of the test's own.
+attendre_temoin() {
     attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
     # It publishes itself before it is done starting, and on a loaded machine may take seconds
@@ -124,10 +162,49 @@ demarrer_weston() {
         echec "Xwayland n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
 }
 
+# demarrer_kwin_wayland: KDE Plasma's Wayland compositor on a virtual screen, with Xwayland, and
+# its default settings. It takes the first free X display and locks it; its Xwayland's command
+# line says which.
+demarrer_kwin_wayland() {
+    export WAYLAND_DISPLAY=orvo
+    local kwin=kwin_wayland xwayland= numero
+    # WORKAROUND: kwin_wayland carries a file capability (cap_sys_resource) that the kernel
+    # refuses to grant where the bounding set lacks it (root in a container): exec fails there,
+    # and a copy without the capability runs the same program.
+    if ! kwin_wayland --version >/dev/null 2>&1; then
+        cp "$(command -v kwin_wayland)" "$PRIVE/kwin_wayland"
+        kwin="$PRIVE/kwin_wayland"
+    fi
+    bus_de_session
+    HOME="$PRIVE" XDG_CONFIG_HOME="$PRIVE/config" DBUS_SESSION_BUS_ADDRESS="$BUS" \
+        "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 \
+        >"$PRIVE/gestionnaire.log" 2>&1 &
+    local compositeur=$!
+    PIDS+=("$compositeur")
+    local limite=$(($(date +%s) + 30))
+    until xwayland=$(pgrep -P "$compositeur" -x Xwayland) && [ -n "$xwayland" ] &&
+        numero=$(tr '\0' '\n' <"/proc/$xwayland/cmdline" | sed -n 's/^:\([0-9]*\)$/\1/p') &&
+        [ -n "$numero" ]; do
+        [ "$(date +%s)" -lt "$limite" ] || echec "kwin_wayland n'a pas lancé Xwayland: $(cat "$PRIVE/gestionnaire.log")"
+        sleep 0.05
+    done
+    export DISPLAY=":$numero"
+    attendre_temoin
+}
+
+# session_wayland: true when the test runs in a Wayland session, its X windows through Xwayland.
+session_wayland() {
+    [ "$GESTIONNAIRE_FENETRES" = weston ] || [ "$GESTIONNAIRE_FENETRES" = kwin_wayland ]
+}
+
 # demarrer_x [sans-gestionnaire]: a private X server, with the chosen window manager unless told.
 demarrer_x() {
     if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
         demarrer_weston
+        return
+    fi
+    if [ "$GESTIONNAIRE_FENETRES" = kwin_wayland ]; then
+        demarrer_kwin_wayland
         return
     fi
     # -displayfd picks a free display, so tests can run side by side. -noreset: an X server

@@ -29,8 +29,11 @@ ms() { echo $((10#$(date +%N) / 1000000)); }
 glisser() {
     local sens=$1 x y cx cy pas debut
     read -r x y < <(origine_cadre "$id")
-    cx=$((x + gauche + $(largeur_client) + droite - 2))
-    cy=$((y + haut + $(hauteur_client) + bas - 2))
+    # Inside the frame's corner where it has a bottom edge to hold; mutter and KWin's Breeze draw
+    # none on the sides and take the resize just outside the corner.
+    local dedans=$((bas >= 3 ? -2 : 2))
+    cx=$((x + gauche + $(largeur_client) + droite + dedans))
+    cy=$((y + haut + $(hauteur_client) + bas + dedans))
     # Ticks land just after each second: start 150 ms into one.
     until [ "$(ms)" -ge 150 ] && [ "$(ms)" -lt 250 ]; do sleep 0.005; done
     debut=$(date +%s)
