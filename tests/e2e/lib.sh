@@ -29,6 +29,14 @@ enfant() {
     [ "$parent" = "$$" ]
 }
 
+# termine PID: true once the process has ended (a child not yet waited for is a zombie).
+termine() {
+    local etat
+    etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    etat=${etat##*) }
+    [ "${etat%% *}" = Z ]
+}
+
 nettoyer() {
     local pid
     for pid in "${PIDS[@]}"; do
@@ -59,11 +67,15 @@ bus_de_session() {
     BUS=$(head -n 1 "$PRIVE/bus")
 }
 
-# demarrer_gestionnaire: the chosen window manager on $DISPLAY, until it manages windows.
+# demarrer_gestionnaire [remplacer]: the chosen window manager on $DISPLAY, until it manages
+# windows; sets GESTIONNAIRE_PID. With "remplacer" it takes over from the one running (openbox,
+# metacity and icewm), which is awaited until it has left.
 demarrer_gestionnaire() {
+    local remplacer=() precedent=${GESTIONNAIRE_PID:-}
+    [ "${1:-}" != remplacer ] || remplacer=(--replace)
     case "$GESTIONNAIRE_FENETRES" in
     openbox)
-        openbox --sm-disable >"$PRIVE/gestionnaire.log" 2>&1 &
+        openbox --sm-disable "${remplacer[@]}" >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     openbox-nu)
@@ -76,12 +88,12 @@ demarrer_gestionnaire() {
         ;;
     metacity)
         bus_de_session
-        DBUS_SESSION_BUS_ADDRESS="$BUS" metacity --sm-disable --no-composite \
+        DBUS_SESSION_BUS_ADDRESS="$BUS" metacity --sm-disable --no-composite "${remplacer[@]}" \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     icewm)
-        HOME="$PRIVE" icewm >"$PRIVE/gestionnaire.log" 2>&1 &
+        HOME="$PRIVE" icewm "${remplacer[@]}" >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     kwin_x11)
@@ -112,6 +124,10 @@ demarrer_gestionnaire() {
         ;;
     *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE_FENETRES" ;;
     esac
+    GESTIONNAIRE_PID=$!
+    if [ -n "${remplacer[*]}" ] && [ -n "$precedent" ]; then
+        attendre 20 termine "$precedent" || echec "le gestionnaire $precedent ne cède pas la place"
+    fi
     attendre_temoin
 }
 
