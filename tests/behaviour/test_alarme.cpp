@@ -130,6 +130,8 @@ private slots:
     void okDesarme();
     void okAuClavier_data();
     void okAuClavier();
+    void clavierPourUnAutre_data();
+    void clavierPourUnAutre();
     void sansSortieAudio_data();
     void sansSortieAudio();
     void noticeCommeDessinee();
@@ -308,6 +310,8 @@ void TestAlarme::okAuClavier()
     Horloge h(1);
     QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
     QPointer<FormAlarme> notice = &h.formulaires.alarme();
+    // The user comes to the notice a while after it opened.
+    HeureDuJour::fixerDemarrage(GardeClavier::Delai);
     notice->activateWindow();
     QTRY_VERIFY(notice->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), notice->Command1);
@@ -320,6 +324,53 @@ void TestAlarme::okAuClavier()
              acquitte ? QStringLiteral("Horloge Orvo") : QStringLiteral("Alarme 07:30"));
     if (acquitte)
         QTRY_VERIFY(notice.isNull());
+}
+
+void TestAlarme::clavierPourUnAutre_data()
+{
+    QTest::addColumn<qint64>("focus"); // ms after the notice opened when it gets the keyboard
+    QTest::addColumn<bool>("clic");    // a click on the notice, off OK, before the key
+    QTest::addColumn<bool>("repetition");
+    QTest::addColumn<bool>("acquitte");
+    const qint64 d = GardeClavier::Delai;
+    QTest::newRow("keyboard handed over as it opens") << qint64(0) << false << false << false;
+    QTest::newRow("keyboard handed over, then a click") << qint64(0) << true << false << true;
+    QTest::newRow("keyboard given after the delay") << d << false << false << true;
+    QTest::newRow("a key held down since before") << d << false << true << false;
+}
+
+void TestAlarme::clavierPourUnAutre()
+{
+    // The window manager may hand the notice the keyboard as it opens, while the user is typing
+    // into another program: those keys never acknowledge it.
+    QFETCH(qint64, focus);
+    QFETCH(bool, clic);
+    QFETCH(bool, repetition);
+    QFETCH(bool, acquitte);
+    Bac bac;
+    Horloge h(1);
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    QPointer<FormAlarme> notice = &h.formulaires.alarme();
+    HeureDuJour::fixerDemarrage(focus);
+    notice->activateWindow();
+    QTRY_VERIFY(notice->isActiveWindow());
+    if (clic)
+        QTest::mouseClick(notice.data(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(h.formulaires.alarmeChargee(), true);
+
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        // A key held down since before the notice opened reaches it as its repeats only.
+        QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, QString(), repetition);
+        QApplication::sendEvent(notice->Command1, &appui);
+        if (!notice)
+            break;
+        QTest::sendKeyEvent(QTest::KeyAction::Release, notice->Command1, touche, QString(),
+                            Qt::NoModifier);
+        if (acquitte)
+            break;
+    }
+    QCOMPARE(h.formulaires.alarmeChargee(), !acquitte);
+    QCOMPARE(h.etat.Config.AlarmeActive1, acquitte ? 0 : 1);
 }
 
 void TestAlarme::sansSortieAudio_data()
