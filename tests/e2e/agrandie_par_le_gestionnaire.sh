@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A window manager that maximises, fills the screen with or rolls up the clock although it offers
-# none of these (KWin maximises on a double-click of any title bar) gets it back at its own size
+# A window manager that minimises, maximises, fills the screen with or rolls up the clock although
+# it offers none of these (KWin maximises on a double-click of any title bar) gets it back at its own size
 # and place; the size it was given is not taken for a zoom, and no place it did not choose is
 # saved.
 source "$(dirname "$0")/lib.sh"
@@ -40,6 +40,8 @@ if [ "$GESTIONNAIRE_FENETRES" = kwin_x11 ]; then
     xdotool mousemove $((x + 60)) $((y + haut / 2)) click --repeat 2 --delay 80 1
     revenue "un double-clic sur la barre de titre"
 fi
+xdotool windowminimize "$horloge"
+revenue "une réduction"
 for etat in maximized_vert,maximized_horz fullscreen shaded; do
     wmctrl -i -r "$horloge" -b "add,$etat"
     revenue "$etat"

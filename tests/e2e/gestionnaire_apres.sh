@@ -16,7 +16,7 @@ attendre 5 sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION
     echec "pas d'actions publiées"
 sleep 1.2 # the refit around the new frame
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
-if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
+if reduit_ou_agrandit "$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
 etat=$(xprop -id "$id" _NET_WM_STATE)
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"
 hauteur=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')

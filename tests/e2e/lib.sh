@@ -303,6 +303,16 @@ taille_exterieure() {
     echo "$((l + w + r))x$((t + h + b))"
 }
 
+# reduit_ou_agrandit ACTIONS: true when a window's allowed actions (as xprop prints them) offer
+# minimise or maximise, which no window of the clock offers.
+# WORKAROUND: KWin reads neither from the Motif hints: it offers maximise on every window it lets
+# resize and minimise on every window. They are not counted there; the clock undoes what they do
+# (agrandie_par_le_gestionnaire.sh).
+reduit_ou_agrandit() {
+    case "$GESTIONNAIRE_FENETRES" in kwin_x11 | kwin_wayland) return 1 ;; esac
+    grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$1"
+}
+
 # champ N: field N of the record in the working folder's config.cfg, without the line end.
 champ() {
     cut -d, -f"$1" <"$TRAVAIL/config.cfg" | tr -d '\r'

@@ -57,7 +57,7 @@ sleep 0.3
 
 # The panel: no taskbar entry, no minimise or maximise.
 etat_contient "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR || echec "les réglages sont dans la barre des tâches"
-if actions "$PANNEAU" | grep -q -E 'MINIMIZE|MAXIMIZE'; then
+if reduit_ou_agrandit "$(actions "$PANNEAU")"; then
     echec "les réglages offrent réduction ou agrandissement: $(actions "$PANNEAU")"
 fi
 wmctrl -i -c "$PANNEAU"
