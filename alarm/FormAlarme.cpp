@@ -2,13 +2,14 @@
 #include "alarm/FormAlarme.h"
 
 #include "app/Formulaires.h"
-#include "platform/Couleurs.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
 #include "platform/ToujoursDessus.h"
+#include "toolkit/Couleurs.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Controles.h"
 #include "platform/FenetreBureau.h"
+#include "toolkit/CaseACocher.h"
 
 #include <QCoreApplication>
 

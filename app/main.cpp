@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include "app/ArretPropre.h"
 #include "app/Formulaires.h"
+#include "app/InstanceUnique.h"
 #include "app/LigneDeCommande.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Affichage.h"
-#include "platform/ArretPropre.h"
-#include "platform/InstanceUnique.h"
-#include "platform/PixelsParLeSocket.h"
+#include "platform/x11/PixelsParLeSocket.h"
 
 #include <QApplication>
 
@@ -45,6 +45,9 @@ int main(int argc, char *argv[])
     // A signal from here on waits for the event loop, which runs once everything is loaded.
     installerArretPropre([&formulaires] { formulaires.horloge().arreter(); },
                          [&formulaires] { formulaires.horloge().enregistrer(); });
+    sauverSiLAffichageSePerd([&formulaires] { formulaires.horloge().sauverEnPartant(); });
     formulaires.demarrer();
-    return QApplication::exec();
+    const int statut = QApplication::exec();
+    sauverSiLAffichageSePerd({});
+    return statut;
 }

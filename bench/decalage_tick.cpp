@@ -5,7 +5,7 @@
 #include "app/Formulaires.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
-#include "platform/Minuterie.h"
+#include "toolkit/Minuterie.h"
 
 #include <QApplication>
 #include <QDateTime>

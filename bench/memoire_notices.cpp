@@ -9,9 +9,9 @@
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Controles.h"
 #include "platform/HeureDuJour.h"
-#include "platform/Minuterie.h"
+#include "toolkit/CaseACocher.h"
+#include "toolkit/Minuterie.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -3,17 +3,18 @@
 
 #include "alarm/Reveil.h"
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Cadran.h"
-#include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Geometrie.h"
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
-#include "platform/Minuterie.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Conversion.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,9 +92,14 @@ void FormHorloge::charger_cfg()
     if (etat_.Config.TaillePolice < 1)
         return;
     setTaillePolice(qBound(TaillePoliceMin, double(etat_.Config.TaillePolice), TaillePoliceMax));
-    // A position wholly off every screen (a monitor unplugged since) leaves the window where the
-    // window system places it; the next capture records where that is.
-    const double gauche = etat_.Config.PositionGauche.value_or(0);
+    // A record that holds no position yet (the left edge unset: saved before the clock first
+    // recorded where it stands, as every save of a first start is) leaves the window where it
+    // is; counting it as 0, 0 would throw the clock into the corner at the first OK. A position
+    // wholly off every screen (a monitor unplugged since) leaves the window where the window
+    // system places it; the next capture records where that is.
+    if (!etat_.Config.PositionGauche)
+        return;
+    const double gauche = *etat_.Config.PositionGauche;
     const double haut = etat_.Config.PositionHaut;
     if (!FenetreBureau::positionConnue() || !surUnEcran(gauche, haut, Width(this), Height(this)))
         return;
@@ -112,6 +118,14 @@ void FormHorloge::enregistrer()
     if (arrete_)
         return;
     capturerPosition();
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+}
+
+void FormHorloge::sauverEnPartant()
+{
+    if (arrete_)
+        return;
+    arrete_ = true;
     FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
 }
 

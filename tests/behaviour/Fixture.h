@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/HeureDuJour.h"
-#include "platform/Minuterie.h"
+#include "toolkit/Minuterie.h"
 
 #include <QDir>
 #include <QFile>

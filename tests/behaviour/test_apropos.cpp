@@ -4,12 +4,13 @@
 #include "Fixture.h"
 
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
-#include "platform/Cadran.h"
 #include "platform/Liens.h"
-#include "platform/Onglets.h"
+#include "toolkit/Cadre.h"
+#include "toolkit/Onglets.h"
 
 #include <QGroupBox>
 #include <QPushButton>

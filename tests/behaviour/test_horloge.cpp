@@ -2,16 +2,17 @@
 #include "Fixture.h"
 
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
-#include "platform/Cadran.h"
-#include "platform/Conversion.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
-#include "platform/Geometrie.h"
-#include "platform/Minuterie.h"
 #include "settings/CodecConfig.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Conversion.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -456,8 +457,8 @@ void TestHorloge::lectureAuDemarrage_data()
 
     const QPoint place(100, 60); // 1500, 900 twips
     QTest::newRow("font and position applied") << record(60, "1500", 900) << 60.0 << true << place;
-    QTest::newRow("empty left edge counts as 0")
-        << record(60, "", 900) << 60.0 << true << QPoint(0, 60);
+    QTest::newRow("empty left edge: no position stored, the window stays")
+        << record(60, "", 900) << 60.0 << false << QPoint(0, 60);
     QTest::newRow("font 0 applies nothing") << record(0, "1500", 900) << 48.0 << false << place;
     QTest::newRow("negative font applies nothing")
         << record(-5, "1500", 900) << 48.0 << false << place;

@@ -3,14 +3,18 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "Journal.h"
 
+#include "clock/Cadran.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "panel/FormatsAlarme.h"
-#include "platform/Cadran.h"
-#include "platform/Controles.h"
-#include "platform/Geometrie.h"
-#include "platform/Minuterie.h"
-#include "platform/Onglets.h"
+#include "toolkit/CadreLegende.h"
+#include "toolkit/CaseACocher.h"
+#include "toolkit/Defilement.h"
+#include "toolkit/Geometrie.h"
+#include "toolkit/Minuterie.h"
+#include "toolkit/Onglets.h"
+#include "toolkit/TexteHeure.h"
+#include "toolkit/ZoneTexte.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,6 +101,7 @@ private slots:
     void optionsDeCouleurLisibles();
     void placementContreLHorloge();
     void ouvertureEtOK();
+    void premierOKSansFichierNeBougePas();
     void reduiteParLeBureau_data();
     void reduiteParLeBureau();
     void decocherAlarme1_data();
@@ -382,6 +387,25 @@ void TestReglages::ouvertureEtOK()
     QCOMPARE(p.panneau().SSTab1->currentIndex(), 0);
     QCOMPARE(p.panneau().TexteHeure->Text(), QStringLiteral("08"));
     QVERIFY(p.panneau().isVisible());
+}
+
+void TestReglages::premierOKSansFichierNeBougePas()
+{
+    // First start, no file: every save so far holds no position. The panel's OK re-reads such a
+    // record and leaves the clock where it stands.
+    Programme p;
+    FormHorloge &horloge = p.horloge();
+    horloge.show();
+    const QPoint place(200, 150); // where the window system put it
+    horloge.move(place);
+    emit horloge.Timer1->Timer(); // the first refit, which saves
+    QVERIFY(!champ(2).isEmpty() && champ(2) != "0");
+    QCOMPARE(champ(3), QByteArray());
+    QCOMPARE(horloge.pos(), place);
+
+    QTest::mouseClick(p.ouvrir().CommandOK, Qt::LeftButton);
+    QVERIFY(horloge.isEnabled());
+    QCOMPARE(horloge.pos(), place);
 }
 
 void TestReglages::reduiteParLeBureau_data()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Cadran.h"
+#include "clock/Cadran.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

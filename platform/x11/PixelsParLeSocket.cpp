@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PixelsParLeSocket.h"
+#include "platform/x11/PixelsParLeSocket.h"
 
 #include <QByteArray>
 

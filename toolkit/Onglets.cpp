@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Onglets.h"
+#include "toolkit/Onglets.h"
 
 #include <QMouseEvent>
 #include <QProxyStyle>

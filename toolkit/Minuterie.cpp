@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Minuterie.h"
+#include "toolkit/Minuterie.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/PremiereApparition.h"
+#include "toolkit/PremiereApparition.h"
 
 #include <QEvent>
 #include <QWidget>

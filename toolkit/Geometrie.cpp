@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Geometrie.h"
+#include "toolkit/Geometrie.h"
 
 #include "platform/FenetreBureau.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/InstanceUnique.h"
+#include "app/InstanceUnique.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -12,9 +12,13 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -50,6 +54,39 @@ sockaddr *generique(sockaddr_un &adresse)
 {
     return reinterpret_cast<sockaddr *>(&adresse);
 }
+
+/// Whether a process holds the lock file locked. QLockFile's holder keeps it locked (flock) from
+/// before it writes who it is until it lets the lock go, and the kernel lets it go when the
+/// holder dies; the process number written in it may meanwhile belong to another program.
+bool verrouTenu(const QString &fichier)
+{
+    const int fd = ::open(QFile::encodeName(fichier).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT;
+    // Only a lock taken says nobody holds it; where the file system takes no lock, the number's
+    // word stands.
+    const bool tenu = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return tenu;
+}
+
+/// Why a runtime directory cannot be used, or nullptr when it can.
+const char *inutilisable(const QByteArray &chemin)
+{
+    if (!chemin.startsWith('/'))
+        return "chemin relatif";
+    struct stat etat = {};
+    if (::stat(chemin.constData(), &etat) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(etat.st_mode))
+        return "pas un dossier";
+    if (etat.st_uid != ::geteuid())
+        return "dossier d'un autre utilisateur";
+    if ((etat.st_mode & 077) != 0)
+        return "ouvert à d'autres utilisateurs";
+    return nullptr;
+}
 } // namespace
 
 InstanceUnique::InstanceUnique() = default;
@@ -71,9 +108,42 @@ QString InstanceUnique::nomPourDossier(const QString &cheminCanonique)
     return QStringLiteral("horloge-orvo-") + QString::fromLatin1(empreinte.left(32));
 }
 
+QString InstanceUnique::dossierExecution()
+{
+    const QByteArray valeur = qgetenv("XDG_RUNTIME_DIR");
+    QString execution;
+    if (valeur.isEmpty()) {
+        execution = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    } else if (const char *raison = inutilisable(valeur)) {
+        std::fprintf(stderr, "horloge-orvo: XDG_RUNTIME_DIR « %s » ignoré : %s\n",
+                     valeur.constData(), raison);
+        std::fflush(stderr);
+        // WORKAROUND: Qt 6.4 takes a relative or missing XDG_RUNTIME_DIR as it stands; its own
+        // replacement for an unset one is rebuilt here, without touching the variable, which
+        // other libraries of the process read too.
+        const passwd *utilisateur = ::getpwuid(::geteuid());
+        const QString nom = utilisateur != nullptr ? QFile::decodeName(utilisateur->pw_name)
+                                                   : QString::number(::geteuid());
+        execution = QDir::tempPath() + QStringLiteral("/runtime-") + nom;
+        const QByteArray chemin = QFile::encodeName(execution);
+        (void)::mkdir(chemin.constData(), 0700);
+        if (inutilisable(chemin) != nullptr)
+            return {};
+    } else {
+        execution = QFile::decodeName(valeur);
+    }
+    if (execution.isEmpty())
+        return {};
+    // Never the settings folder: nothing but the settings file is ever written there.
+    const QString canonique = QFileInfo(execution).canonicalFilePath();
+    if (canonique.isEmpty() || canonique == dossierCourant())
+        return {};
+    return execution;
+}
+
 bool InstanceUnique::prendre()
 {
-    const QString execution = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString execution = dossierExecution();
     if (execution.isEmpty())
         return true;
     chemin_ = execution + QLatin1Char('/') + nomPourDossier(dossierCourant());
@@ -120,11 +190,21 @@ QString InstanceUnique::cheminSocket() const
 bool InstanceUnique::verrouAbandonne() const
 {
     const QString fichier = chemin_ + QStringLiteral(".lock");
+    const QDeadlineTimer limite(EcritureMax);
     for (;;) {
         qint64 pid = 0;
         QString hote, application;
-        if (verrou_->getLockInfo(&pid, &hote, &application))
-            return false; // a live holder: a dead one is taken over by tryLock itself
+        if (verrou_->getLockInfo(&pid, &hote, &application)) {
+            // Its number names a live process (a dead one is taken over by tryLock itself).
+            if (verrouTenu(fichier))
+                return false;
+            // Yet nobody holds the file: its holder is letting it go this moment and removes
+            // it next, or it died and its number went to another program.
+            if (limite.hasExpired())
+                return true;
+            QThread::msleep(50);
+            continue;
+        }
         const QDateTime ecrit = QFileInfo(fichier).lastModified();
         // A date in the future (the clock set back) is not a lock being written either.
         if (!ecrit.isValid() || qAbs(ecrit.msecsTo(QDateTime::currentDateTime())) > EcritureMax)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Conversion.h"
+#include "toolkit/Conversion.h"
 
 #include <cmath>
 #include <limits>
