@@ -172,7 +172,7 @@ void FormHorloge::Timer1_Timer()
 
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
-    if (etat_.AjusterFenetre && FenetreBureau::encadree(this)) {
+    if (etat_.AjusterFenetre && FenetreBureau::encadree(this) && !FenetreBureau::etatImpose(this)) {
         // Two assignments, height first: each runs the size event with one dimension changed.
         const QSizeF marges = margesDuCadran();
         setHeight(this, Label1->height() * twipsParPixelY() + marges.height());
@@ -231,7 +231,8 @@ void FormHorloge::changeEvent(QEvent *evenement)
 
 void FormHorloge::capturerPosition()
 {
-    if (!FenetreBureau::positionConnue())
+    // A place the window manager imposed (a maximised window's) is not the user's.
+    if (!FenetreBureau::positionConnue() || FenetreBureau::etatImpose(this))
         return;
     etat_.Config.PositionGauche = CSng(Left(this));
     etat_.Config.PositionHaut = CInt(Top(this));
@@ -273,7 +274,9 @@ void FormHorloge::encadree()
     // A size recorded before the frame was known lacked it: it is recorded again as the size
     // event would see it now, so the refit does not count the frame as growth. The window is
     // then fitted around the face within the frame it has.
-    if (arrete_)
+    // The frame a window manager takes away or changes for a state it imposed (a full screen)
+    // is not the window's: its own comes back with its size.
+    if (arrete_ || FenetreBureau::etatImpose(this))
         return;
     etat_.LargeurPrecedente = CSng(Width(this));
     etat_.HauteurPrecedente = CInt(Height(this));

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "alarm/FormAlarme.h"
+#include "alarm/GardeClavier.h"
 #include "app/Formulaires.h"
 #include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
@@ -101,6 +102,19 @@ struct Horloge
         // The outcome of a sound that could not be asked for at all comes on the next loop.
         QCoreApplication::processEvents();
         return sons;
+    }
+    /// The notice gets the keyboard that many milliseconds after it opened (at 0 on the
+    /// boot-time clock), taken from the clock first where the platform gave it to the notice as
+    /// it showed.
+    void donnerClavier(FormAlarme &notice, qint64 apres)
+    {
+        if (notice.isActiveWindow()) {
+            horloge().activateWindow();
+            QTRY_VERIFY(!notice.isActiveWindow());
+        }
+        HeureDuJour::fixerDemarrage(apres);
+        notice.activateWindow();
+        QTRY_VERIFY(notice.isActiveWindow());
     }
     QString ligne()
     {
@@ -373,9 +387,7 @@ void TestAlarme::okAuClavier()
     QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
     QPointer<FormAlarme> notice = &h.formulaires.alarme();
     // The user comes to the notice a while after it opened.
-    HeureDuJour::fixerDemarrage(GardeClavier::Delai);
-    notice->activateWindow();
-    QTRY_VERIFY(notice->isActiveWindow());
+    h.donnerClavier(*notice, GardeClavier::Delai);
     QCOMPARE(QApplication::focusWidget(), notice->Command1);
 
     QTest::keyClick(surLeBouton ? static_cast<QWidget *>(notice->Command1) : notice.data(),
@@ -413,9 +425,7 @@ void TestAlarme::clavierPourUnAutre()
     Horloge h(1);
     QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
     QPointer<FormAlarme> notice = &h.formulaires.alarme();
-    HeureDuJour::fixerDemarrage(focus);
-    notice->activateWindow();
-    QTRY_VERIFY(notice->isActiveWindow());
+    h.donnerClavier(*notice, focus);
     if (clic)
         QTest::mouseClick(notice.data(), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(h.formulaires.alarmeChargee(), true);
