@@ -52,8 +52,9 @@ read -r x0 y0 < <(origine_cadre "$horloge")
 xdotool mousemove $((x0 + 60)) $((y0 + 8)) mousedown 1
 xdotool mousemove $((x0 + 160)) $((y0 - 100))
 xdotool mousemove $((x0 + 200)) $((y0 - 150)) mouseup 1
-sleep 0.3
-[ "$(origine_cadre "$horloge")" = "$x0 $y0" ] || echec "l'horloge désactivée a été déplacée"
+# A window manager may move the frame with the drag (xfwm4 does): the clock puts itself back.
+en_place() { [ "$(origine_cadre "$horloge")" = "$x0 $y0" ]; }
+attendre 5 en_place || echec "l'horloge désactivée a été déplacée en $(origine_cadre "$horloge")"
 
 # The panel: no taskbar entry, no minimise or maximise.
 etat_contient "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR || echec "les réglages sont dans la barre des tâches"
