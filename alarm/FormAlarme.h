@@ -32,6 +32,9 @@ public:
     /// (GardeClavier says how). The one rule for every key that acknowledges it; `repetition` for
     /// a key's automatic repeat.
     bool clavierVoulu(bool repetition) const { return garde_.accepte(repetition); }
+    /// The same rule for a key typed on another window of the program (the clock) that would
+    /// acknowledge the notice.
+    bool clavierVouluAilleurs(bool repetition) const;
 
     QLabel *Label1;
     QLabel *Label2; ///< the status lines, hidden while there is none

@@ -31,3 +31,8 @@ bool GardeClavier::accepte(bool repetition) const
 {
     return ouverte_ && focus_ && voulu_ && !repetition;
 }
+
+bool GardeClavier::accepteAilleurs(qint64 t, bool repetition) const
+{
+    return ouverte_ && t - ouverture_ >= Delai && !repetition;
+}

@@ -10,7 +10,8 @@
 /// only once the user has clearly come to it: with a mouse button pressed on it, or by giving it
 /// the keyboard at least Delai after it opened (the keyboard it got sooner was the window
 /// manager's doing, and stays so until it is lost and given again). Never in the Delai after it
-/// opened without such a press, and never a key's repeat.
+/// opened without such a press, and never a key's repeat. Keys typed on another window of the
+/// program while the notice shows (the clock's) count from Delai after it opened.
 /// Times are milliseconds on one steady clock, given by the caller.
 class GardeClavier
 {
@@ -28,8 +29,11 @@ public:
     /// The user pressed a mouse button on the notice.
     void clic();
 
-    /// True when a key pressed now counts; `repetition` for a key's automatic repeat.
+    /// True when a key pressed now on the notice counts; `repetition` for a key's automatic
+    /// repeat.
     bool accepte(bool repetition) const;
+    /// True when a key pressed at `t` on another window of the program counts.
+    bool accepteAilleurs(qint64 t, bool repetition) const;
 
 private:
     qint64 ouverture_ = 0;

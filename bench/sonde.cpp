@@ -188,8 +188,9 @@ int main(int argc, char *argv[])
         return lancer(d, std::atoi(argv[2]), argv + 3);
     if (argc == 4 && std::strcmp(argv[1], "pixels") == 0)
         return pixels(d, Window(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
-    std::fprintf(stderr, "usage: %s lancer DELAI_MS PROGRAMME [ARGUMENTS...]\n"
-                         "       %s pixels FENETRE SECONDES\n",
+    std::fprintf(stderr,
+                 "usage: %s lancer DELAI_MS PROGRAMME [ARGUMENTS...]\n"
+                 "       %s pixels FENETRE SECONDES\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -186,9 +186,8 @@ bool Cadran::sansCrenage(QChar gauche, QChar droite) const
 QVector<qreal> Cadran::bords(const QString &texte) const
 {
     const QFont &police = font();
-    const Qt::Alignment horizontal =
-        QStyle::visualAlignment(Qt::LeftToRight, alignment()) & ~Qt::AlignAbsolute &
-        Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
+                                     ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask;
     if (texte.isEmpty() || horizontal != Qt::AlignLeft || wordWrap() || indent() > 0 ||
         textFormat() == Qt::RichText || police.underline() || police.strikeOut() ||
         police.overline() || police.letterSpacing() != 0 || police.wordSpacing() != 0)
@@ -273,8 +272,7 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
     dessinEntier_ = true;
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    render(&entier, manquantes.boundingRect().topLeft(), manquantes,
-           QWidget::DrawWindowBackground);
+    render(&entier, manquantes.boundingRect().topLeft(), manquantes, QWidget::DrawWindowBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, sansFond);
     dessinEntier_ = false;
     ++rendus_;
@@ -293,8 +291,8 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
         const QRect cellule = rectDeCase(b, int(i));
         const qreal gauche = std::floor(b[i] * e) / e;
         const qreal droite = std::floor(b[i + 1] * e) / e;
-        const bool dedans = encre.isEmpty() ||
-                            (encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite);
+        const bool dedans =
+            encre.isEmpty() || (encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite);
         QImage morceau = entier.copy(QRectF(QPointF(gauche, cellule.top()) * e,
                                             QSizeF(droite - gauche, cellule.height()) * e)
                                          .toRect());

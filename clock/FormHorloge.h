@@ -49,7 +49,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    bool focusNextPrevChild(bool suivant) override;
     void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     void Label1_Click();
@@ -70,6 +74,7 @@ private:
     Formulaires &formulaires_;
     std::unique_ptr<Reveil> reveil_;
     bool arrete_ = false;
+    bool attendreExposition_ = false; // the start-up saves are synced once the window shows
     HeureLongue heureLongue_;
     int minuteDesTextes_ = -1; // minute of the day that the two minute texts show
     QString texteDeuxPoints_;

@@ -96,6 +96,17 @@ bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent
     return !g || g->dernierEstTaille();
 }
 
+void FenetreBureau::activerALaDemande(QWidget *fenetre)
+{
+    fenetre->raise();
+    fenetre->activateWindow();
+    // WORKAROUND: metacity turns down an application's activation stamped before the user's last
+    // action in another window (its focus-stealing rule), and a program started again has no
+    // timestamp of the user's to give: the request is made as the user's, as a pager makes it.
+    if (BureauX11::present() && fenetre->isVisible())
+        BureauX11::activer(fenetre->winId());
+}
+
 bool FenetreBureau::positionConnue()
 {
     if (Gardien::surWayland())

@@ -74,6 +74,11 @@ bool etatImpose(const QWidget *fenetre);
 /// program's assignments, and the frame's arrival, are not.
 bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
 
+/// Raises the shown window and gives it the keyboard focus because the user asked for it
+/// (starting the program again): the window manager takes it as the user's own request, not as
+/// a program's, which a focus-stealing rule may turn down.
+void activerALaDemande(QWidget *fenetre);
+
 /// False where the platform cannot say where a window stands nor put it anywhere: native Wayland,
 /// where a window reports 0,0 or odd places, and an X window manager that places windows itself
 /// and reports each at 0,0 (weston's, for Xwayland). Positions are then neither captured nor

@@ -52,6 +52,14 @@ void BureauX11::leverEtatsImposes(WId fenetre)
     }
 }
 
+void BureauX11::activer(WId fenetre)
+{
+    if (xcb_connection_t *c = connexion()) {
+        demanderActivation(c, idX(fenetre));
+        xcb_flush(c);
+    }
+}
+
 void BureauX11::placerCadre(WId fenetre, const QPoint &origine)
 {
     xcb_connection_t *c = connexion();

@@ -39,6 +39,9 @@ void leverEtatsImposes(WId fenetre);
 /// mapped with; nothing where the window manager has no such request, or places windows itself.
 void placerCadre(WId fenetre, const QPoint &origine);
 
+/// Asks the window manager to activate the mapped window, as the user asked for it.
+void activer(WId fenetre);
+
 /// True when the window manager says it publishes frame extents.
 bool extentsAnnoncees();
 

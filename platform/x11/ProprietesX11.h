@@ -67,4 +67,7 @@ bool gestionnaireSait(xcb_connection_t *c, const char *nom);
 /// top-left corner at x, y (the screen's pixels), whatever gravity and place it was mapped with.
 void demanderPlace(xcb_connection_t *c, xcb_window_t id, int x, int y);
 
+/// Asks the window manager to activate the mapped window as a direct request of the user's.
+void demanderActivation(xcb_connection_t *c, xcb_window_t id);
+
 } // namespace ProprietesX11

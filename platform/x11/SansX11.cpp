@@ -25,6 +25,8 @@ void BureauX11::leverEtatsImposes(WId) {}
 
 void BureauX11::placerCadre(WId, const QPoint &) {}
 
+void BureauX11::activer(WId) {}
+
 bool BureauX11::extentsAnnoncees()
 {
     return false;

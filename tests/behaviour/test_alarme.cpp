@@ -206,6 +206,8 @@ private slots:
     void okAuClavier();
     void clavierPourUnAutre_data();
     void clavierPourUnAutre();
+    void clavierDeLHorlogeALOuverture_data();
+    void clavierDeLHorlogeALOuverture();
     void sansSortieAudio_data();
     void sansSortieAudio();
     void serveurAudioEnPanne_data();
@@ -443,6 +445,37 @@ void TestAlarme::clavierPourUnAutre()
     }
     QCOMPARE(h.formulaires.alarmeChargee(), !acquitte);
     QCOMPARE(h.etat.Config.AlarmeActive1, acquitte ? 0 : 1);
+}
+
+void TestAlarme::clavierDeLHorlogeALOuverture_data()
+{
+    QTest::addColumn<qint64>("apres"); // ms after the notice opened
+    QTest::addColumn<bool>("acquitte");
+    QTest::newRow("Return on the clock as the notice opens") << qint64(0) << false;
+    QTest::newRow("Return on the clock just before the delay") << GardeClavier::Delai - 1 << false;
+    QTest::newRow("Return on the clock after the delay") << GardeClavier::Delai << true;
+}
+
+void TestAlarme::clavierDeLHorlogeALOuverture()
+{
+    // The clock has the keyboard as the alarm comes: a Return meant for the face (which opens
+    // the panel) does not acknowledge the notice that opened at that moment, and opens nothing.
+    QFETCH(qint64, apres);
+    QFETCH(bool, acquitte);
+    Bac bac;
+    Horloge h(1);
+    h.horloge().activateWindow();
+    QTRY_VERIFY(h.horloge().isActiveWindow());
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    if (!h.horloge().isActiveWindow()) {
+        h.horloge().activateWindow();
+        QTRY_VERIFY(h.horloge().isActiveWindow());
+    }
+    HeureDuJour::fixerDemarrage(apres);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(h.formulaires.alarmeChargee(), !acquitte);
+    QCOMPARE(h.etat.Config.AlarmeActive1, acquitte ? 0 : 1);
+    QVERIFY(!(h.formulaires.optionChargee() && h.formulaires.option().isVisible()));
 }
 
 void TestAlarme::sansSortieAudio_data()

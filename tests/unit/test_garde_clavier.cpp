@@ -22,6 +22,8 @@ private slots:
     void touche_data();
     void touche();
     void nouvelleOuverture();
+    void ailleurs_data();
+    void ailleurs();
 };
 
 void TestGardeClavier::touche_data()
@@ -96,6 +98,30 @@ void TestGardeClavier::nouvelleOuverture()
     QVERIFY(!garde.accepte(false));
     garde.focusRecu(6100);
     QVERIFY(!garde.accepte(false));
+}
+
+void TestGardeClavier::ailleurs_data()
+{
+    QTest::addColumn<qint64>("t"); // ms after the notice opened
+    QTest::addColumn<bool>("repetition");
+    QTest::addColumn<bool>("acceptee");
+    const qint64 d = GardeClavier::Delai;
+    QTest::newRow("as it opens") << qint64(0) << false << false;
+    QTest::newRow("just before the delay") << d - 1 << false << false;
+    QTest::newRow("after the delay") << d << false << true;
+    QTest::newRow("a repeat after the delay") << d + 500 << true << false;
+}
+
+void TestGardeClavier::ailleurs()
+{
+    // A key typed on the clock while the notice shows.
+    QFETCH(qint64, t);
+    QFETCH(bool, repetition);
+    QFETCH(bool, acceptee);
+    GardeClavier garde;
+    QVERIFY(!garde.accepteAilleurs(t, repetition)); // no notice yet
+    garde.ouverte(5000);
+    QCOMPARE(garde.accepteAilleurs(5000 + t, repetition), acceptee);
 }
 
 QTEST_GUILESS_MAIN(TestGardeClavier)
