@@ -82,7 +82,9 @@ nettoyer() {
         cp "$PRIVE"/*.log "$ORVO_JOURNAUX/" 2>/dev/null || true
         cp -r "$TRAVAIL" "$ORVO_JOURNAUX/travail" 2>/dev/null || true
     fi
-    rm -rf "$TRAVAIL" "$PRIVE"
+    # A service a window manager's session bus started (dconf's, xfconf's) may still be writing
+    # its last file in the test's home as it goes.
+    attendre 5 rm -rf "$TRAVAIL" "$PRIVE" || rm -rf "$TRAVAIL" "$PRIVE"
 }
 trap nettoyer EXIT
 
