@@ -180,9 +180,20 @@ void FormHorloge::Timer1_Timer()
 
     // The clocks are read once: the alarm check and the face see the same moment.
     const QDateTime instant = HeureDuJour::instant();
-    reveil_->verifier(instant, HeureDuJour::demarrage());
+    verifierAlarme(instant);
+    ecrireHeure(instant.time());
+    reajuster();
+    capturerPosition();
+    preparerSecondeSuivante(instant.time());
+}
 
-    const QTime maintenant = instant.time();
+void FormHorloge::verifierAlarme(const QDateTime &instant)
+{
+    reveil_->verifier(instant, HeureDuJour::demarrage());
+}
+
+void FormHorloge::ecrireHeure(QTime maintenant)
+{
     if (actif(etat_.Config.AfficheSecondes)) {
         Label1->setText(texteLong(maintenant));
     } else if (PointsVisibles == 1) {
@@ -194,28 +205,32 @@ void FormHorloge::Timer1_Timer()
         PointsVisibles = 1;
     }
     Label1->ajusterTaille();
+}
 
+void FormHorloge::reajuster()
+{
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
-    if (etat_.AjusterFenetre && FenetreBureau::encadree(this) && !FenetreBureau::etatImpose(this)) {
-        // Two assignments, height first: each runs the size event with one dimension changed.
-        const QSizeF marges = margesDuCadran();
-        setHeight(this, Label1->height() * twipsParPixelY() + marges.height());
-        setWidth(this, Label1->width() * twipsParPixelX() + marges.width());
-        etat_.AjusterFenetre = false;
-        Timer1->setInterval(IntervalleCourant);
-    }
+    if (!etat_.AjusterFenetre || !FenetreBureau::encadree(this) || FenetreBureau::etatImpose(this))
+        return;
+    // Two assignments, height first: each runs the size event with one dimension changed.
+    const QSizeF marges = margesDuCadran();
+    setHeight(this, Label1->height() * twipsParPixelY() + marges.height());
+    setWidth(this, Label1->width() * twipsParPixelX() + marges.width());
+    etat_.AjusterFenetre = false;
+    Timer1->setInterval(IntervalleCourant);
+}
 
-    capturerPosition();
-
+void FormHorloge::preparerSecondeSuivante(QTime maintenant)
+{
     // The next second's text and pictures are ready before its boundary, so that its tick only
     // copies them.
-    if (actif(etat_.Config.AfficheSecondes)) {
-        const QTime suivante = maintenant.addSecs(1);
-        textePrepare_ = heureLongue_(suivante);
-        secondePreparee_ = suivante.msecsSinceStartOfDay() / 1000;
-        Label1->preparerTexte(textePrepare_);
-    }
+    if (!actif(etat_.Config.AfficheSecondes))
+        return;
+    const QTime suivante = maintenant.addSecs(1);
+    textePrepare_ = heureLongue_(suivante);
+    secondePreparee_ = suivante.msecsSinceStartOfDay() / 1000;
+    Label1->preparerTexte(textePrepare_);
 }
 
 QString FormHorloge::texteLong(QTime heure) const
@@ -266,7 +281,7 @@ void FormHorloge::capturerPosition()
 void FormHorloge::resizeEvent(QResizeEvent *evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (FenetreBureau::evenementDeTaille(this, evenement))
+    if (FenetreBureau::evenementDeTaille(this))
         Form_Resize();
 }
 

@@ -62,7 +62,14 @@ private:
     void Form_Unload();
 
     void setTaillePolice(double points);
+    // The steps of a tick, in order.
+    void verifierAlarme(const QDateTime &instant);
+    /// The face's text for the time of day, fitted to it.
+    void ecrireHeure(QTime maintenant);
+    /// The window fitted to the face once, after its font changed, when the frame is known.
+    void reajuster();
     void capturerPosition();
+    void preparerSecondeSuivante(QTime maintenant);
     /// "hh:mm" or "hh mm" of the time, formatted only when its minute is not the last one's.
     const QString &texteMinute(QTime heure, bool deuxPoints);
     /// The regional long time of the time, the one prepared by the tick before when it is its.

@@ -90,7 +90,7 @@ bool FenetreBureau::etatImpose(const QWidget *fenetre)
     return g && g->impose();
 }
 
-bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent *)
+bool FenetreBureau::evenementDeTaille(const QWidget *fenetre)
 {
     Gardien *g = Gardien::de(fenetre);
     return !g || g->dernierEstTaille();

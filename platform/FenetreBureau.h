@@ -6,7 +6,6 @@
 
 class Encadrement;
 class QPoint;
-class QResizeEvent;
 class QSize;
 class QWidget;
 
@@ -69,10 +68,11 @@ void deplacer(QWidget *fenetre, const QPoint &origine);
 /// place, size and frame then are not its own, and are neither recorded nor refitted.
 bool etatImpose(const QWidget *fenetre);
 
-/// True when a resize event of the window is a size event: the program's own assignment, or a
-/// change the user made with the frame of an enabled window. The window system's replies to the
-/// program's assignments, and the frame's arrival, are not.
-bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
+/// Asked from the window's resizeEvent(): true when the resize event it handles is a size event,
+/// the program's own assignment or a change the user made with the frame of an enabled window.
+/// The window system's replies to the program's assignments, and the frame's arrival, are not.
+/// The window's attendant has told that event apart as it came, before the window gets it.
+bool evenementDeTaille(const QWidget *fenetre);
 
 /// Raises the shown window and gives it the keyboard focus because the user asked for it
 /// (starting the program again): the window manager takes it as the user's own request, not as

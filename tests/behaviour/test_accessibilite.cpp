@@ -54,7 +54,7 @@ struct Programme
     /// A tick in the alarm minute: the notice shows.
     FormAlarme &sonner()
     {
-        HeureDuJour::fixer(QTime(7, 30, 0));
+        fixerHeure(QTime(7, 30, 0));
         emit horloge().Timer1->Timer();
         return formulaires.alarme();
     }
