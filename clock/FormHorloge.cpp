@@ -205,6 +205,11 @@ void FormHorloge::ecrireHeure(QTime maintenant)
         PointsVisibles = 1;
     }
     Label1->ajusterTaille();
+    // Assistive technologies read the time, whichever phase of the separator shows.
+    const QString lu =
+        actif(etat_.Config.AfficheSecondes) ? QString() : texteMinute(maintenant, true);
+    if (Label1->accessibleName() != lu)
+        Label1->setAccessibleName(lu);
 }
 
 void FormHorloge::reajuster()
