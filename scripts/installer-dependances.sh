@@ -9,7 +9,7 @@ essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-
     faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev at-spi2-core python3-pyatspi
     desktop-file-utils appstream librsvg2-bin man-db metacity icewm dbus
     weston xwayland qt6-wayland kwin-x11 kwin-style-breeze kwin-wayland mutter xfwm4 fluxbox procps
-    clang-14 clang-format-14 libfuzzer-14-dev libclang-rt-14-dev)
+    python3 clang-14 clang-format-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 paquets=("${construction[@]}")
 [ "${1:-run}" = test ] && paquets+=("${essais[@]}")
