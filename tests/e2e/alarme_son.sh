@@ -21,7 +21,7 @@ grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la notice est dans la ba
 # The sound plays: no second line under the caption.
 [ "$(pixels_non_rouges "$notice" 8 41 171 15)" -eq 0 ] || echec "une ligne sous la légende alors que le son joue"
 actions=$(xprop -id "$notice" _NET_WM_ALLOWED_ACTIONS)
-if grep -q -E 'MINIMIZE|MAXIMIZE|RESIZE' <<<"$actions"; then echec "actions de trop: $actions"; fi
+if reduit_ou_agrandit "$actions" || grep -q RESIZE <<<"$actions"; then echec "actions de trop: $actions"; fi
 
 # A client area of 2805 x 1440 twips, centred on the 1280 x 1024 screen with its frame.
 read -r x y < <(origine_cadre "$notice")
@@ -34,7 +34,9 @@ ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
 
 # Raising the clock leaves the notice on top of the stacking order.
 xdotool windowactivate "$horloge" 2>/dev/null || true
-sleep 0.3
+# The window manager raises the window it activates as it activates it: once active (where it
+# lets the clock be), the stacking is the one to check.
+attendre 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $horloge ]" || true
 pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1)
 [ "$((pile))" -eq "$notice" ] || echec "la notice n'est pas en haut de la pile: $pile"
 
