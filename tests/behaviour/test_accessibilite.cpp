@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "alarm/FormAlarme.h"
+#include "alarm/GardeClavier.h"
 #include "app/Formulaires.h"
 #include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
@@ -13,6 +14,7 @@
 #include "toolkit/Cadre.h"
 #include "toolkit/CaseACocher.h"
 #include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Onglets.h"
 #include "toolkit/ZoneTexte.h"
 
@@ -394,8 +396,12 @@ void TestAccessibilite::clavierDeLHorloge()
 
     Bac bac;
     Programme p;
-    if (avis)
+    if (avis) {
         QTRY_VERIFY(p.sonner().isVisible());
+        // The user comes to the clock a while after the notice opened (a key typed as it opens
+        // was meant for something else: test_alarme).
+        HeureDuJour::fixerDemarrage(GardeClavier::Delai);
+    }
     FormHorloge &horloge = p.horloge();
     horloge.activateWindow();
     QTRY_VERIFY(horloge.isActiveWindow());
