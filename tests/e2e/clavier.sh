@@ -78,9 +78,13 @@ avis-tab | avis-entree)
     horloge=$(attendre_fenetre '^Alarme 07:30$')
     autre_programme
     notice=$(attendre_fenetre '^Alarme  07:30$' 10)
+    vue=$(date +%s%N)
     relancer
     focus_sur "$horloge" || echec "la relance n'a pas donné le focus à l'horloge: $(focus)"
     [ "$(champ 8)" = 1 ] || echec "l'alarme a été désarmée sans touche"
+    # The keys that acknowledge the notice count from a second after it opened: a key typed as
+    # it opens was meant for something else.
+    jusqua $((vue + 1100000000))
     if [ "$CAS" = avis-tab ]; then
         xdotool key Tab
         focus_sur "$notice" 5 || echec "Tab n'a pas mené à l'avis: $(focus)"
