@@ -77,7 +77,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner |
                                    FenetreBureau::Fermer);
 
-    connect(Label1, &Etiquette::Click, this, &FormHorloge::Label1_Click);
+    connect(Label1, &Cadran::Click, this, &FormHorloge::Label1_Click);
     connect(Timer1, &Minuterie::Timer, this, &FormHorloge::Timer1_Timer);
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }

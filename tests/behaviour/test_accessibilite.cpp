@@ -14,6 +14,7 @@
 #include "toolkit/Cadre.h"
 #include "toolkit/CaseACocher.h"
 #include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Onglets.h"
 #include "toolkit/ZoneTexte.h"
 

@@ -5,13 +5,15 @@
 #     about tab's links Tab reaches and Return opens; Escape closes it and the clock has the focus
 #     again; once the focus is elsewhere, starting the clock again in its folder gives it back the
 #     focus; Ctrl+Q closes it as its close box does (saved, status 0).
+#   sans-gestionnaire: with no window manager the keyboard goes where the pointer is: Ctrl+Q
+#     over the clock closes it (saved, status 0).
 #   avis-tab, avis-entree: the notice opens while another program has the keyboard; starting the
 #     clock again brings the clock back, then Tab leads to the notice and Return presses its OK
 #     (avis-tab), or Return on the clock presses it (avis-entree).
 # Each key is sent once and its effect waited for: xdotool's connection is synced as it closes.
 source "$(dirname "$0")/lib.sh"
 CAS="${2:-reglages}"
-demarrer_x
+if [ "$CAS" = sans-gestionnaire ]; then demarrer_x sans-gestionnaire; else demarrer_x; fi
 mkdir "$PRIVE/bin"
 cat >"$PRIVE/bin/xdg-open" <<FIN
 #!/bin/sh
@@ -66,6 +68,16 @@ mailto:${ORVO_CONTACT:-contact@horloge.example.org}?Subject=Horloge"
     relancer
     focus_sur "$horloge" || echec "la relance n'a pas rendu le focus à l'horloge: $(focus)"
 
+    printf '' >"$TRAVAIL/config.cfg"
+    xdotool key ctrl+q
+    attendre_fin_normale "$HORLOGE_PID"
+    [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "Ctrl+Q n'a pas enregistré: $(cat "$TRAVAIL/config.cfg")"
+    ;;
+sans-gestionnaire)
+    lancer_horloge
+    horloge=$(attendre_fenetre '^Horloge Orvo$')
+    read -r x y < <(xwininfo -id "$horloge" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
+    xdotool mousemove $((x + 20)) $((y + 20))
     printf '' >"$TRAVAIL/config.cfg"
     xdotool key ctrl+q
     attendre_fin_normale "$HORLOGE_PID"
