@@ -2,15 +2,32 @@
 # SPDX-License-Identifier: MIT
 # Dragging the frame's bottom-right corner outward grows the digits one point per size event,
 # inward shrinks them, each step saved; the next tick fits the window back around the digits.
+# The clock's time is held still between the test's steps (libfaketime), so that no tick falls
+# in a drag; each tick the test needs, it makes by moving that time on, and sees on the face
+# (seconds shown).
 source "$(dirname "$0")/lib.sh"
 demarrer_x
-lancer_horloge
+printf '0,48,,0,1,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
+heure_tenue
+lancer_horloge "${HEURE_FAUSSE[@]}"
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
-sleep 1.2 # past the first refit
+attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" || echec "pas de cadre publié"
+lu_par_l_horloge "$id"
+tenir_heure
 
 largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
+image() { import -silent -window "$id" -depth 8 rgb:- 2>/dev/null | md5sum; }
+image_changee() { [ "$(image)" != "$IMAGE" ]; }
+# tic: one tick of the clock, made by moving its held time on by two seconds (a tick due a few
+# milliseconds past a second boundary falls due within them), and seen on its seconds.
+tic() {
+    IMAGE=$(image)
+    avancer_heure_tenue 2
+    attendre 10 image_changee || echec "pas de top après avoir avancé l'heure de l'horloge"
+    lu_par_l_horloge "$id"
+}
+tic # the first refit, around the frame now known
 read -r gauche droite haut bas < <(cadre "$id")
 
 # The first refit fitted the frame, decorations included, around the 48-point digits: a 72-pixel
@@ -21,19 +38,15 @@ attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
     echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
 
 # glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
-# motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
-# event then only records); sets TAILLES to the size the file holds after each motion, LARGEURS
-# to the client's width after each, and LARGEUR_TIREE to the width the drag left. False when a
-# tick fell during the drag.
-ms() { echo $((10#$(date +%N) / 1000000)); }
+# motions of 10 pixels, with the clock's time held (a tick refits the window, and the drag's next
+# size event then only records); sets TAILLES to the size the file holds after each motion,
+# LARGEURS to the client's width after each, and LARGEUR_TIREE to the width the drag left.
+largeur_changee() { [ "$(largeur_client)" -ne "$1" ]; }
 glisser() {
-    local sens=$1 x y cx cy pas debut
+    local sens=$1 x y cx cy pas
     read -r x y < <(origine_cadre "$id")
     cx=$((x + gauche + $(largeur_client) + droite - 2))
     cy=$((y + haut + $(hauteur_client) + bas - 2))
-    # Ticks land just after each second: start 150 ms into one.
-    until [ "$(ms)" -ge 150 ] && [ "$(ms)" -lt 250 ]; do sleep 0.005; done
-    debut=$(date +%s)
     xdotool mousemove "$cx" "$cy" mousedown 1
     TAILLES=()
     LARGEURS=()
@@ -42,7 +55,9 @@ glisser() {
     taille=$(champ 2)
     for pas in 1 2 3 4 5; do
         xdotool mousemove $((cx + sens * 10 * pas)) $((cy + sens * 10 * pas))
-        sleep 0.06
+        # A motion that resizes shows in the client's width (openbox starts its drag at the
+        # first motion and resizes at the next ones); the clock's save of it is waited for below.
+        attendre 2 largeur_changee "$precedente" || true
         largeur=$(largeur_client)
         if [ "$largeur" -ne "$precedente" ]; then
             changements=$((changements + 1))
@@ -58,20 +73,15 @@ glisser() {
     done
     LARGEUR_TIREE=$(largeur_client)
     xdotool mouseup 1
-    [ "$(date +%s)" -eq "$debut" ]
+    lu_par_l_horloge "$id"
 }
 
-# zoomer SENS: a drag between two ticks (retried when a tick fell during it), then its checks.
+# zoomer SENS: a drag, then its checks.
 zoomer() {
-    local sens=$1 reussi=non essai avant attendu largeur depart pas
-    for essai in 1 2 3; do
-        avant=$(champ 2)
-        depart=$(largeur_client)
-        if glisser "$sens"; then reussi=oui; break; fi
-        echo "essai $essai : un top est tombé pendant le glissement, on recommence"
-        sleep 1.2 # the refit that follows
-    done
-    [ "$reussi" = oui ] || echec "aucun glissement entre deux tops"
+    local sens=$1 avant attendu largeur depart pas
+    avant=$(champ 2)
+    depart=$(largeur_client)
+    glisser "$sens"
 
     # openbox begins the drag at the first motion, metacity and icewm at the press: the first
     # size event after a refit only records the size; every later one steps the digits by one
@@ -86,11 +96,11 @@ zoomer() {
     echo "ok: ${TAILLES[*]}"
 
     # The next tick fits the window back around the digits, away from where the drag left it.
-    attendre 3 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Width: *//p') -ne $LARGEUR_TIREE ]" ||
-        echec "la fenêtre ne s'est pas réajustée ($LARGEUR_TIREE px)"
+    tic
+    attendre 3 largeur_changee "$LARGEUR_TIREE" || echec "la fenêtre ne s'est pas réajustée ($LARGEUR_TIREE px)"
     # openbox may report the drag's end after that refit, which arms the size tracking again;
     # one more tick disarms it before the next drag.
-    sleep 1.1
+    tic
 }
 
 zoomer 1
