@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "clock/Cadran.h"
 
+#include "toolkit/Accessibilite.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 
+#include <QHash>
+#include <QPixmap>
+#include <QVector>
+
+#include <array>
 #include <cmath>
 
 namespace {
@@ -23,9 +33,110 @@ quint64 cleDeCase(QChar c, qreal bordGauche)
 }
 } // namespace
 
-Cadran::Cadran(QWidget *parent) : Etiquette(parent) {}
+/// The label that draws the face: it draws each character of its text from pictures rendered
+/// once for the current font, size and colours, and repaints only the characters that changed.
+/// Its pixels are those the plain label draws: a character whose ink would leave its own cell, a
+/// pair that kerns or a character from another font makes the face draw that text whole, as the
+/// plain label does.
+class Cadran::Face : public QLabel
+{
+public:
+    explicit Face(QWidget *parent);
 
-void Cadran::setText(const QString &texte)
+    /// Sets the text as QLabel::setText does, but repaints only the characters that changed when
+    /// the others keep their place.
+    void setText(const QString &texte);
+
+    /// Cuts, ahead of time, the pictures a coming text lacks, so that showing it draws from
+    /// pictures only. Only a text whose characters would stand where the shown one's do.
+    void preparerTexte(const QString &texte);
+
+    /// Fits the face to its text, as auto-size does. A text whose characters stand where those
+    /// of the text last fitted stood, in the same font, has that text's size: it is not measured
+    /// again.
+    void ajusterTaille();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    /// How many times the face has drawn a whole text to cut character pictures from.
+    int rendus() const { return rendus_; }
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override;
+    void changeEvent(QEvent *evenement) override;
+
+private:
+    /// What the character pictures depend on besides the character.
+    struct Cle
+    {
+        QFont police;
+        QRgb chiffres = 0;
+        QRgb fond = 0;
+        qreal echelle = 0;
+        QRect contenu;
+        bool actif = true;
+        bool operator==(const Cle &autre) const = default;
+    };
+
+    /// One character's picture at one place of the face.
+    struct Case
+    {
+        QPixmap image;
+        bool fidele = false; // its ink stays in its cell, so the picture can stand for it
+    };
+
+    bool atlasAJour();
+    QVector<qreal> bords(const QString &texte) const;
+    qreal avance(QChar c) const;
+    bool sansCrenage(QChar gauche, QChar droite) const;
+    /// Cuts the pictures the text lacks from a drawing of the whole text; returns whether every
+    /// character of the text can be drawn from its picture.
+    bool preparer(const QString &texte, const QVector<qreal> &bords);
+    /// Whether every character of the text has a faithful picture at its place.
+    bool pretes(const QString &texte, const QVector<qreal> &bords) const;
+    QRect rectDeCase(const QVector<qreal> &bords, int i) const;
+    bool changementsSurPlace(const QString &avant, const QString &apres, QRegion &region);
+
+    Cle cle_;
+    QHash<quint64, Case> cases_;
+    mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
+    mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
+    /// The cells of a text laid from an origin (empty: the text cannot be drawn cell by cell).
+    struct Mesure
+    {
+        QString texte;
+        qreal origine = qQNaN();
+        QVector<qreal> bords;
+    };
+    mutable std::array<Mesure, 2> mesures_;
+    mutable int derniereMesure_ = 0;
+    mutable QVector<qreal> bordsMemo_;
+    /// The label's own settings that place its text and send no change event.
+    struct Mise
+    {
+        QString texte;
+        Qt::Alignment alignement;
+        bool retourALaLigne = false;
+        int retrait = 0;
+        Qt::TextFormat format = Qt::AutoText;
+        int marge = 0;
+        bool operator==(const Mise &autre) const = default;
+    };
+    Mise mise() const;
+
+    QVector<qreal> bordsAjustes_; // the cells of the text last fitted, empty when unknown
+    Mise miseAjustee_;            // the text last fitted and how the label placed it
+    QSize tailleAjustee_;
+    mutable QSize tailleMemo_;
+    mutable QSize tailleMiniMemo_;
+    int rendus_ = 0;
+    bool dessinEntier_ = false;
+};
+
+Cadran::Face::Face(QWidget *parent) : QLabel(parent) {}
+
+void Cadran::Face::setText(const QString &texte)
 {
     const QString avant = text();
     if (texte == avant)
@@ -52,7 +163,7 @@ void Cadran::setText(const QString &texte)
     }
 }
 
-void Cadran::preparerTexte(const QString &texte)
+void Cadran::Face::preparerTexte(const QString &texte)
 {
     if (!isVisible() || !atlasAJour())
         return;
@@ -77,7 +188,7 @@ void Cadran::preparerTexte(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
 }
 
-bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRegion &region)
+bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres, QRegion &region)
 {
     if (avant.size() != apres.size() || !atlasAJour())
         return false;
@@ -97,7 +208,7 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRe
     return true;
 }
 
-void Cadran::ajusterTaille()
+void Cadran::Face::ajusterTaille()
 {
     // The text last fitted, placed as it was: its cells are those fitted unless an event said
     // the font, the contents or the style changed, which forgets them. Ticks that show the same
@@ -116,12 +227,12 @@ void Cadran::ajusterTaille()
     tailleAjustee_ = size();
 }
 
-Cadran::Mise Cadran::mise() const
+Cadran::Face::Mise Cadran::Face::mise() const
 {
     return {text(), alignment(), wordWrap(), indent(), textFormat(), margin()};
 }
 
-QSize Cadran::sizeHint() const
+QSize Cadran::Face::sizeHint() const
 {
     // The text's size depends on its characters' advances only: a text whose cells stand where
     // the last measured one's did has its size.
@@ -134,13 +245,13 @@ QSize Cadran::sizeHint() const
     return tailleMemo_;
 }
 
-QSize Cadran::minimumSizeHint() const
+QSize Cadran::Face::minimumSizeHint() const
 {
     sizeHint();
     return tailleMiniMemo_;
 }
 
-void Cadran::changeEvent(QEvent *evenement)
+void Cadran::Face::changeEvent(QEvent *evenement)
 {
     switch (evenement->type()) {
     case QEvent::FontChange:
@@ -157,10 +268,10 @@ void Cadran::changeEvent(QEvent *evenement)
     default:
         break;
     }
-    Etiquette::changeEvent(evenement);
+    QLabel::changeEvent(evenement);
 }
 
-qreal Cadran::avance(QChar c) const
+qreal Cadran::Face::avance(QChar c) const
 {
     auto trouvee = avances_.constFind(c);
     if (trouvee == avances_.constEnd()) {
@@ -171,7 +282,7 @@ qreal Cadran::avance(QChar c) const
     return *trouvee;
 }
 
-bool Cadran::sansCrenage(QChar gauche, QChar droite) const
+bool Cadran::Face::sansCrenage(QChar gauche, QChar droite) const
 {
     const quint32 paire = (quint32(gauche.unicode()) << 16) | droite.unicode();
     auto trouvee = paires_.constFind(paire);
@@ -183,7 +294,7 @@ bool Cadran::sansCrenage(QChar gauche, QChar droite) const
     return *trouvee;
 }
 
-QVector<qreal> Cadran::bords(const QString &texte) const
+QVector<qreal> Cadran::Face::bords(const QString &texte) const
 {
     const QFont &police = font();
     const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
@@ -217,7 +328,7 @@ QVector<qreal> Cadran::bords(const QString &texte) const
     return resultat;
 }
 
-QRect Cadran::rectDeCase(const QVector<qreal> &b, int i) const
+QRect Cadran::Face::rectDeCase(const QVector<qreal> &b, int i) const
 {
     // The key holds the contents' top and height the pictures were cut for.
     const qreal e = cle_.echelle;
@@ -227,12 +338,14 @@ QRect Cadran::rectDeCase(const QVector<qreal> &b, int i) const
     return QRectF(gauche, contenu.top(), droite - gauche, contenu.height()).toAlignedRect();
 }
 
-bool Cadran::atlasAJour()
+bool Cadran::Face::atlasAJour()
 {
     const QPalette &couleurs = palette();
     const QBrush &chiffres = couleurs.brush(foregroundRole());
     const QBrush &fond = couleurs.brush(backgroundRole());
-    if (!autoFillBackground() || !uni(chiffres) || !uni(fond))
+    // The face fills its background (the label that draws it is the face's own, and fills
+    // nothing of itself): the pictures, which hold their cells' background, stand for it.
+    if (!parentWidget()->autoFillBackground() || !uni(chiffres) || !uni(fond))
         return false;
     // The text lies on the left: the width of the face moves no picture, its height does.
     const QRect contenu = contentsRect();
@@ -249,7 +362,7 @@ bool Cadran::atlasAJour()
     return true;
 }
 
-bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
+bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
 {
     QRegion manquantes;
     bool fidele = true;
@@ -303,7 +416,7 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
     return fidele;
 }
 
-bool Cadran::pretes(const QString &texte, const QVector<qreal> &b) const
+bool Cadran::Face::pretes(const QString &texte, const QVector<qreal> &b) const
 {
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
@@ -313,7 +426,7 @@ bool Cadran::pretes(const QString &texte, const QVector<qreal> &b) const
     return true;
 }
 
-void Cadran::paintEvent(QPaintEvent *evenement)
+void Cadran::Face::paintEvent(QPaintEvent *evenement)
 {
     // Pictures are cut outside paint events only (a widget cannot draw itself while it paints):
     // a text whose pictures are not all there yet is drawn whole.
@@ -345,4 +458,103 @@ void Cadran::paintEvent(QPaintEvent *evenement)
         return;
     p.end();
     QLabel::paintEvent(evenement);
+}
+
+Cadran::Cadran(QWidget *parent) : Cliquable<QWidget>(parent), face_(new Face(this))
+{
+    Accessibilite::setEtiquette(this);
+    // The label only draws: the face takes the pointer, the focus and the tool tip.
+    face_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    face_->setFocusPolicy(Qt::NoFocus);
+}
+
+Cadran::~Cadran() = default;
+
+QString Cadran::text() const
+{
+    return face_->text();
+}
+
+void Cadran::setText(const QString &texte)
+{
+    if (texte == face_->text())
+        return;
+    face_->setText(texte);
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent evenement(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&evenement);
+    }
+}
+
+Qt::Alignment Cadran::alignment() const
+{
+    return face_->alignment();
+}
+
+void Cadran::setAlignment(Qt::Alignment alignement)
+{
+    face_->setAlignment(alignement);
+}
+
+void Cadran::setMargin(int marge)
+{
+    face_->setMargin(marge);
+    updateGeometry();
+}
+
+void Cadran::setIndent(int retrait)
+{
+    face_->setIndent(retrait);
+    updateGeometry();
+}
+
+void Cadran::setFrameStyle(int style)
+{
+    face_->setFrameStyle(style);
+    updateGeometry();
+}
+
+void Cadran::setLineWidth(int largeur)
+{
+    face_->setLineWidth(largeur);
+    updateGeometry();
+}
+
+void Cadran::preparerTexte(const QString &texte)
+{
+    face_->preparerTexte(texte);
+}
+
+void Cadran::ajusterTaille()
+{
+    face_->ajusterTaille();
+    resize(face_->size() + bords());
+}
+
+QSize Cadran::sizeHint() const
+{
+    return face_->sizeHint() + bords();
+}
+
+QSize Cadran::minimumSizeHint() const
+{
+    return face_->minimumSizeHint() + bords();
+}
+
+int Cadran::rendus() const
+{
+    return face_->rendus();
+}
+
+void Cadran::resizeEvent(QResizeEvent *evenement)
+{
+    QWidget::resizeEvent(evenement);
+    face_->setGeometry(contentsRect());
+}
+
+void Cadran::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::ContentsRectChange)
+        face_->setGeometry(contentsRect());
+    QWidget::changeEvent(evenement);
 }
