@@ -513,32 +513,6 @@ avancer_heure() {
     mv "$PRIVE/decalage.nouveau" "$PRIVE/decalage"
 }
 
-# heure_tenue: sets HEURE_FAUSSE, the environment under which the clock's clocks (wall,
-# monotonic, boot time) read the real time until tenir_heure holds them still: then none of its
-# timers falls due until the test moves them on (avancer_heure_tenue), so no tick comes between
-# two steps of the test.
-heure_tenue() {
-    local bibliotheque
-    bibliotheque=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
-    [ -n "$bibliotheque" ] || echec "libfaketime introuvable"
-    printf '+0\n' >"$PRIVE/heure"
-    HEURE_FAUSSE=(LD_PRELOAD="$bibliotheque" FAKETIME_TIMESTAMP_FILE="$PRIVE/heure" FAKETIME_NO_CACHE=1)
-}
-ecrire_heure() {
-    printf '%s\n' "$1" >"$PRIVE/heure.nouvelle"
-    mv "$PRIVE/heure.nouvelle" "$PRIVE/heure"
-}
-# tenir_heure: holds the clocks of heure_tenue still, at the start of the current second.
-tenir_heure() {
-    HEURE_TENUE=$(date +%s)
-    ecrire_heure "$(date -d "@$HEURE_TENUE" '+%Y-%m-%d %H:%M:%S')"
-}
-# avancer_heure_tenue SECONDES: the held clocks jump that far at once, and stay still there.
-avancer_heure_tenue() {
-    HEURE_TENUE=$((HEURE_TENUE + $1))
-    ecrire_heure "$(date -d "@$HEURE_TENUE" '+%Y-%m-%d %H:%M:%S')"
-}
-
 # jusqua NANOSECONDES: sleeps until the real clock reaches that instant (since the epoch).
 jusqua() {
     local reste=$(($1 - $(date +%s%N)))
