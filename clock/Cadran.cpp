@@ -6,15 +6,14 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QStyle>
-
-#include <QHash>
-#include <QPixmap>
 #include <QVector>
 
 #include <array>

@@ -38,13 +38,14 @@ mkdir -p "$HOME"
 
 # enfant PID: whether the process is still a live child of the test (a PID whose process has
 # ended and been waited for may belong to another program by now; one that has ended and not yet
-# been waited for is a zombie, and needs no signal).
+# been waited for is a zombie, and needs no signal). A child of the shell that runs this, which is
+# a subshell where lib.sh is sourced in one (scripts/captures-bureaux.sh).
 enfant() {
     local etat parent
     etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     etat=${etat##*) }
     read -r etat parent _ <<<"$etat"
-    [ "$parent" = "$$" ] && [ "$etat" != Z ]
+    [ "$parent" = "$BASHPID" ] && [ "$etat" != Z ]
 }
 
 # termine PID: true once the process the test started has ended.
