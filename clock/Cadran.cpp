@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "clock/Cadran.h"
 
+#include "platform/CasesSurServeur.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
@@ -23,7 +25,7 @@ quint64 cleDeCase(QChar c, qreal bordGauche)
 }
 } // namespace
 
-Cadran::Cadran(QWidget *parent) : Etiquette(parent) {}
+Cadran::Cadran(QWidget *parent) : Etiquette(parent), serveur_(new CasesSurServeur(this)) {}
 
 void Cadran::setText(const QString &texte)
 {
@@ -42,6 +44,8 @@ void Cadran::setText(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QRegion changee;
     if (changementsSurPlace(avant, texte, changee)) {
+        if (copierSurServeur(avant, texte))
+            return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
         // cells fall on whole pixels, the next paint need not fill it first.
         if (cle_.echelle == 1)
@@ -95,6 +99,37 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRe
         region += rectDeCase(bordsAvant, int(i));
     }
     return true;
+}
+
+bool Cadran::copierSurServeur(const QString &avant, const QString &apres)
+{
+    if (!updatesEnabled() || !serveur_->disponible())
+        return false;
+    const QVector<qreal> b = bords(apres);
+    // The server is given every picture it lacks before it copies any: all the changed
+    // characters are copied, or none.
+    for (qsizetype i = 0; i < apres.size(); ++i) {
+        if (avant.at(i) == apres.at(i))
+            continue;
+        const quint64 cle = cleDeCase(apres.at(i), b[i]);
+        if (!serveur_->contient(cle) && !serveur_->deposer(cle, cases_.value(cle).image.toImage()))
+            return false;
+    }
+    for (qsizetype i = 0; i < apres.size(); ++i) {
+        if (avant.at(i) == apres.at(i))
+            continue;
+        serveur_->copier(cleDeCase(apres.at(i), b[i]), coinDeCase(b, int(i)));
+        ++copiesSurServeur_;
+    }
+    serveur_->envoyer();
+    return true;
+}
+
+QPoint Cadran::coinDeCase(const QVector<qreal> &b, int i) const
+{
+    // Where paintEvent() lays the picture, in device pixels.
+    const qreal e = cle_.echelle;
+    return {int(std::floor(b[i] * e)), qRound(cle_.contenu.top() * e)};
 }
 
 void Cadran::ajusterTaille()
@@ -158,6 +193,14 @@ void Cadran::changeEvent(QEvent *evenement)
         break;
     }
     Etiquette::changeEvent(evenement);
+}
+
+void Cadran::resizeEvent(QResizeEvent *evenement)
+{
+    // The pictures the server keeps go with any change of the face's size; the next change of
+    // a character sends those it needs again.
+    serveur_->vider();
+    Etiquette::resizeEvent(evenement);
 }
 
 qreal Cadran::avance(QChar c) const
@@ -245,6 +288,7 @@ bool Cadran::atlasAJour()
             isEnabled()};
     if (!(cle == cle_)) {
         cases_.clear();
+        serveur_->vider();
         cle_ = cle;
     }
     return true;
@@ -299,6 +343,8 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
                                             QSizeF(droite - gauche, cellule.height()) * e)
                                          .toRect());
         morceau.setDevicePixelRatio(e);
+        if (dedans && serveur_->disponible())
+            serveur_->deposer(cle, morceau);
         cases_.insert(cle, Case{QPixmap::fromImage(morceau), dedans});
         fidele = fidele && dedans;
     }
@@ -317,6 +363,7 @@ bool Cadran::pretes(const QString &texte, const QVector<qreal> &b) const
 
 void Cadran::paintEvent(QPaintEvent *evenement)
 {
+    serveur_->repeinte(evenement->region());
     // Pictures are cut outside paint events only (a widget cannot draw itself while it paints):
     // a text whose pictures are not all there yet is drawn whole.
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);

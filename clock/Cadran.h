@@ -9,11 +9,15 @@
 
 #include <array>
 
+class CasesSurServeur;
+
 /// The clock's face: a label (text, auto-size, colours, Click) that draws each character of its
 /// text from pictures rendered once for the current font, size and colours, and repaints only
 /// the characters that changed. Its pixels are those the plain label draws: a character whose
 /// ink would leave its own cell, a pair that kerns or a character from another font makes the
-/// face draw that text whole, as the plain label does.
+/// face draw that text whole, as the plain label does. Where the display server keeps pictures
+/// (X11), each picture is sent to it once and a changed character is copied there by the server,
+/// with nothing painted or sent by the toolkit.
 class Cadran : public Etiquette
 {
     Q_OBJECT
@@ -38,10 +42,13 @@ public:
 
     /// How many times the face has drawn a whole text to cut character pictures from.
     int rendus() const { return rendus_; }
+    /// How many characters the display server has copied from the pictures it keeps.
+    int copiesSurServeur() const { return copiesSurServeur_; }
 
 protected:
     void paintEvent(QPaintEvent *evenement) override;
     void changeEvent(QEvent *evenement) override;
+    void resizeEvent(QResizeEvent *evenement) override;
 
 private:
     /// What the character pictures depend on besides the character.
@@ -74,6 +81,10 @@ private:
     bool pretes(const QString &texte, const QVector<qreal> &bords) const;
     QRect rectDeCase(const QVector<qreal> &bords, int i) const;
     bool changementsSurPlace(const QString &avant, const QString &apres, QRegion &region);
+    /// Has the display server copy the changed characters from the pictures it keeps (sending
+    /// those it lacks); false when it cannot, and nothing was copied.
+    bool copierSurServeur(const QString &avant, const QString &apres);
+    QPoint coinDeCase(const QVector<qreal> &bords, int i) const;
 
     Cle cle_;
     QHash<quint64, Case> cases_;
@@ -108,5 +119,7 @@ private:
     mutable QSize tailleMemo_;
     mutable QSize tailleMiniMemo_;
     int rendus_ = 0;
+    int copiesSurServeur_ = 0;
+    CasesSurServeur *serveur_;
     bool dessinEntier_ = false;
 };
