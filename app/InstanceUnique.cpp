@@ -12,9 +12,11 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -50,6 +52,23 @@ sockaddr *generique(sockaddr_un &adresse)
 {
     return reinterpret_cast<sockaddr *>(&adresse);
 }
+
+/// Why a runtime directory cannot be used, or nullptr when it can.
+const char *inutilisable(const QByteArray &chemin)
+{
+    if (!chemin.startsWith('/'))
+        return "chemin relatif";
+    struct stat etat = {};
+    if (::stat(chemin.constData(), &etat) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(etat.st_mode))
+        return "pas un dossier";
+    if (etat.st_uid != ::geteuid())
+        return "dossier d'un autre utilisateur";
+    if ((etat.st_mode & 077) != 0)
+        return "ouvert à d'autres utilisateurs";
+    return nullptr;
+}
 } // namespace
 
 InstanceUnique::InstanceUnique() = default;
@@ -71,9 +90,42 @@ QString InstanceUnique::nomPourDossier(const QString &cheminCanonique)
     return QStringLiteral("horloge-orvo-") + QString::fromLatin1(empreinte.left(32));
 }
 
+QString InstanceUnique::dossierExecution()
+{
+    const QByteArray valeur = qgetenv("XDG_RUNTIME_DIR");
+    QString execution;
+    if (valeur.isEmpty()) {
+        execution = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    } else if (const char *raison = inutilisable(valeur)) {
+        std::fprintf(stderr, "horloge-orvo: XDG_RUNTIME_DIR « %s » ignoré : %s\n",
+                     valeur.constData(), raison);
+        std::fflush(stderr);
+        // WORKAROUND: Qt 6.4 takes a relative or missing XDG_RUNTIME_DIR as it stands; its own
+        // replacement for an unset one is rebuilt here, without touching the variable, which
+        // other libraries of the process read too.
+        const passwd *utilisateur = ::getpwuid(::geteuid());
+        const QString nom = utilisateur != nullptr ? QFile::decodeName(utilisateur->pw_name)
+                                                   : QString::number(::geteuid());
+        execution = QDir::tempPath() + QStringLiteral("/runtime-") + nom;
+        const QByteArray chemin = QFile::encodeName(execution);
+        (void)::mkdir(chemin.constData(), 0700);
+        if (inutilisable(chemin) != nullptr)
+            return {};
+    } else {
+        execution = QFile::decodeName(valeur);
+    }
+    if (execution.isEmpty())
+        return {};
+    // Never the settings folder: nothing but the settings file is ever written there.
+    const QString canonique = QFileInfo(execution).canonicalFilePath();
+    if (canonique.isEmpty() || canonique == dossierCourant())
+        return {};
+    return execution;
+}
+
 bool InstanceUnique::prendre()
 {
-    const QString execution = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString execution = dossierExecution();
     if (execution.isEmpty())
         return true;
     chemin_ = execution + QLatin1Char('/') + nomPourDossier(dossierCourant());

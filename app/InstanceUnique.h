@@ -35,6 +35,14 @@ public:
     /// their directory: the same folder always gives the same name, two folders never share one.
     static QString nomPourDossier(const QString &cheminCanonique);
 
+    /// The user's runtime directory, where the lock and the socket go: XDG_RUNTIME_DIR when it
+    /// names an absolute path to a directory of the user's own that only the user may enter.
+    /// Any other value is ignored, as the base-directory rules say, with one line on standard
+    /// error, and the replacement the toolkit would use when it is unset is taken instead
+    /// (runtime-USER in the temporary folder, made if needed, checked the same way). Empty
+    /// when neither can be used, or when it would be the settings folder itself.
+    static QString dossierExecution();
+
 signals:
     /// A later copy asked this one to come to the front.
     void appel();

@@ -91,9 +91,14 @@ void FormHorloge::charger_cfg()
     if (etat_.Config.TaillePolice < 1)
         return;
     setTaillePolice(qBound(TaillePoliceMin, double(etat_.Config.TaillePolice), TaillePoliceMax));
-    // A position wholly off every screen (a monitor unplugged since) leaves the window where the
-    // window system places it; the next capture records where that is.
-    const double gauche = etat_.Config.PositionGauche.value_or(0);
+    // A record that holds no position yet (the left edge unset: saved before the clock first
+    // recorded where it stands, as every save of a first start is) leaves the window where it
+    // is; counting it as 0, 0 would throw the clock into the corner at the first OK. A position
+    // wholly off every screen (a monitor unplugged since) leaves the window where the window
+    // system places it; the next capture records where that is.
+    if (!etat_.Config.PositionGauche)
+        return;
+    const double gauche = *etat_.Config.PositionGauche;
     const double haut = etat_.Config.PositionHaut;
     if (!FenetreBureau::positionConnue() || !surUnEcran(gauche, haut, Width(this), Height(this)))
         return;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int PasOrdinaire = -1;
 constexpr int LienSansCible = -2;
 constexpr int LienEtranger = -3;
+constexpr int Remplace = -4;
+constexpr int PlusieursLiens = -5;
 
 /// The errno of a call that failed; never 0, which would pass for success.
 int erreurSysteme()
@@ -37,6 +40,16 @@ public:
     }
     Descripteur(const Descripteur &) = delete;
     Descripteur &operator=(const Descripteur &) = delete;
+    Descripteur(Descripteur &&autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
+    Descripteur &operator=(Descripteur &&autre) noexcept
+    {
+        if (this != &autre) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = std::exchange(autre.fd_, -1);
+        }
+        return *this;
+    }
 
     bool valide() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -52,27 +65,48 @@ private:
     int fd_;
 };
 
-/// The file that config.cfg names: itself, or the regular file its links lead to.
+/// The file that config.cfg names: itself, or the regular file its links lead to; found once per
+/// save, then reached only through the descriptor of the folder that holds it and its name
+/// there, so that no later open goes through a link or a folder swapped in meanwhile.
 struct Cible
 {
-    QByteArray chemin = FichierConfig::Nom;
+    Descripteur dossier{-1};
+    QByteArray nom = FichierConfig::Nom;
     bool existe = false;
+    /// config.cfg is a link of the user's own, followed on purpose to the file it names.
+    bool lienSuivi = false;
     struct stat etat = {};
 };
+
+/// The folder named by chemin, as a descriptor to open files relative to; a link in its last
+/// part is not followed.
+int ouvrirDossier(const char *chemin)
+{
+    return ::open(chemin, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 /// Finds where config.cfg leads. Returns 0, or why there is no settings file to write there.
 int resoudre(Cible &cible)
 {
+    Descripteur courant(ouvrirDossier("."));
+    if (!courant.valide())
+        return erreurSysteme();
     struct stat lien = {};
-    if (::lstat(FichierConfig::Nom, &lien) != 0)
-        return errno == ENOENT ? 0 : errno;
+    if (::fstatat(courant.fd(), FichierConfig::Nom, &lien, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return errno;
+        cible.dossier = std::move(courant);
+        return 0;
+    }
     cible.etat = lien;
-    if (S_ISLNK(lien.st_mode)) {
+    if (!S_ISLNK(lien.st_mode)) {
+        cible.dossier = std::move(courant);
+    } else {
         // In a shared folder (sticky and writable by all), a link someone else planted is not
         // followed, as the kernel would not follow it either: the program run as root there
         // would otherwise rewrite whatever file the link names.
         struct stat dossier = {};
-        if (::stat(".", &dossier) != 0)
+        if (::fstat(courant.fd(), &dossier) != 0)
             return errno;
         if ((dossier.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) &&
             lien.st_uid != ::geteuid() && lien.st_uid != dossier.st_uid)
@@ -81,10 +115,19 @@ int resoudre(Cible &cible)
         char *reel = ::realpath(FichierConfig::Nom, nullptr);
         if (reel == nullptr)
             return errno == ENOENT ? LienSansCible : errno;
-        cible.chemin = reel;
+        QByteArray chemin = reel;
         std::free(reel);
-        if (::stat(cible.chemin.constData(), &cible.etat) != 0)
-            return errno;
+        const qsizetype barre = chemin.lastIndexOf('/');
+        cible.nom = chemin.mid(barre + 1);
+        cible.dossier =
+            Descripteur(ouvrirDossier(barre == 0 ? "/" : chemin.left(barre).constData()));
+        if (!cible.dossier.valide())
+            return erreurSysteme();
+        // The path has no link left: one found now was swapped in since.
+        if (::fstatat(cible.dossier.fd(), cible.nom.constData(), &cible.etat,
+                      AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? LienSansCible : errno;
+        cible.lienSuivi = true;
     }
     if (!S_ISREG(cible.etat.st_mode))
         return PasOrdinaire;
@@ -94,16 +137,46 @@ int resoudre(Cible &cible)
 
 QByteArray nomTemporaire(const Cible &cible)
 {
-    return cible.chemin + FichierConfig::SuffixeTemporaire;
+    return cible.nom + FichierConfig::SuffixeTemporaire;
 }
 
-/// Removes a temporary file left behind by a save that was killed; only a regular file of that
-/// name is one.
-bool retirerTemporaire(const QByteArray &nom)
+/// Removes a temporary file left behind by a save of ours that was killed: only a regular file
+/// of that name, ours, with no other link, is one. Anything else there (another user's file, a
+/// FIFO, a link) is left as it is, unopened.
+bool retirerTemporaire(const Cible &cible)
+{
+    const QByteArray nom = nomTemporaire(cible);
+    struct stat etat = {};
+    return ::fstatat(cible.dossier.fd(), nom.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(etat.st_mode) && etat.st_uid == ::geteuid() && etat.st_nlink == 1 &&
+           ::unlinkat(cible.dossier.fd(), nom.constData(), 0) == 0;
+}
+
+/// Whether what fd opened is a regular file with one link (more where the user's own link led
+/// to it), and, where attendu is given, that very file. Returns 0 or why not.
+int verifierOuvert(int fd, const struct stat *attendu, bool plusieursLiensPermis)
 {
     struct stat etat = {};
-    return ::lstat(nom.constData(), &etat) == 0 && S_ISREG(etat.st_mode) &&
-           ::unlink(nom.constData()) == 0;
+    if (::fstat(fd, &etat) != 0)
+        return erreurSysteme();
+    if (!S_ISREG(etat.st_mode))
+        return PasOrdinaire;
+    if (attendu != nullptr && (etat.st_dev != attendu->st_dev || etat.st_ino != attendu->st_ino))
+        return Remplace;
+    if (etat.st_nlink != 1 && !plusieursLiensPermis)
+        return PlusieursLiens;
+    return 0;
+}
+
+/// Removes the file of that name in the folder if it is still the one fd opened.
+void retirerSiLeMeme(const Cible &cible, const QByteArray &nom, int fd)
+{
+    struct stat ouvert = {};
+    struct stat entree = {};
+    if (::fstat(fd, &ouvert) == 0 &&
+        ::fstatat(cible.dossier.fd(), nom.constData(), &entree, AT_SYMLINK_NOFOLLOW) == 0 &&
+        ouvert.st_dev == entree.st_dev && ouvert.st_ino == entree.st_ino)
+        ::unlinkat(cible.dossier.fd(), nom.constData(), 0);
 }
 
 bool toutEcrire(int fd, QByteArrayView octets, off_t position)
@@ -123,21 +196,33 @@ bool toutEcrire(int fd, QByteArrayView octets, off_t position)
     return true;
 }
 
-/// The new record into the temporary file, synced, renamed over the file. Returns 0 or errno;
-/// on failure the file is untouched and the temporary file is gone.
-int parTemporaire(const Cible &cible, const QByteArray &ligne)
+/// How a save through the temporary file ended.
+struct Issue
+{
+    int erreur = 0;
+    /// The temporary file could not even be created: nothing was written anywhere.
+    bool temporaireRefuse = false;
+};
+
+/// The new record into the temporary file, synced, renamed over the file. On failure the file
+/// is untouched and the temporary file is gone.
+Issue parTemporaire(const Cible &cible, const QByteArray &ligne)
 {
     const QByteArray nom = nomTemporaire(cible);
     const mode_t mode = cible.existe ? (cible.etat.st_mode & 07777) : 0666;
     const auto creer = [&] {
-        return ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        return ::openat(cible.dossier.fd(), nom.constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     };
     int fd = creer();
-    if (fd < 0 && errno == EEXIST && retirerTemporaire(nom))
+    if (fd < 0 && errno == EEXIST && retirerTemporaire(cible))
         fd = creer();
     if (fd < 0)
-        return erreurSysteme();
+        return {erreurSysteme(), true};
     Descripteur temporaire(fd);
+    int erreur = verifierOuvert(fd, nullptr, false);
+    if (erreur != 0)
+        return {erreur, true}; // not ours after all: left as it is
     bool ok = true;
     if (cible.existe) {
         // The file keeps its owner where that is allowed (a save made as root), then its
@@ -146,30 +231,52 @@ int parTemporaire(const Cible &cible, const QByteArray &ligne)
             (void)::fchown(fd, cible.etat.st_uid, cible.etat.st_gid);
         ok = ::fchmod(fd, mode) == 0;
     }
-    ok = ok && toutEcrire(fd, ligne, 0) && ::fdatasync(fd) == 0 && temporaire.fermer() &&
-         ::rename(nom.constData(), cible.chemin.constData()) == 0;
+    ok = ok && toutEcrire(fd, ligne, 0) && ::fdatasync(fd) == 0 &&
+         ::renameat(cible.dossier.fd(), nom.constData(), cible.dossier.fd(),
+                    cible.nom.constData()) == 0;
     if (ok)
-        return 0;
-    const int erreur = erreurSysteme();
-    ::unlink(nom.constData());
+        return temporaire.fermer() ? Issue{} : Issue{erreurSysteme()};
+    erreur = erreurSysteme();
+    retirerSiLeMeme(cible, nom, fd);
+    return {erreur};
+}
+
+/// The first record, written straight into a new file, where there is no file yet and the
+/// temporary name is refused (someone else holds it). Returns 0 or errno; on failure no file
+/// is left.
+int creerDirectement(const Cible &cible, const QByteArray &ligne)
+{
+    Descripteur fichier(::openat(
+        cible.dossier.fd(), cible.nom.constData(),
+        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!fichier.valide())
+        return erreurSysteme();
+    int erreur = verifierOuvert(fichier.fd(), nullptr, false);
+    if (erreur != 0)
+        return erreur;
+    if (toutEcrire(fichier.fd(), ligne, 0) && ::fdatasync(fichier.fd()) == 0)
+        return fichier.fermer() ? 0 : erreurSysteme();
+    erreur = erreurSysteme();
+    retirerSiLeMeme(cible, cible.nom, fichier.fd());
     return erreur;
 }
 
 /// The new record written over the file itself, which is never empty nor partial on the way:
 /// first the old record is lengthened with blank lines up to the new one's length (where a full
 /// disk shows), then the new record, padded with blank lines to the file's length, goes over it
-/// in one write, then the file is cut to the record. Returns 0 or errno.
+/// in one write, then the file is cut to the record. Only the very file that was checked is
+/// written: opened without following a link, then checked again. Returns 0 or errno.
 int surPlace(const Cible &cible, const QByteArray &ligne)
 {
-    Descripteur fichier(
-        ::open(cible.chemin.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descripteur fichier(::openat(cible.dossier.fd(), cible.nom.constData(),
+                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fichier.valide())
-        return erreurSysteme();
+        return errno == ELOOP ? Remplace : erreurSysteme();
+    if (const int erreur = verifierOuvert(fichier.fd(), &cible.etat, cible.lienSuivi))
+        return erreur;
     struct stat etat = {};
     if (::fstat(fichier.fd(), &etat) != 0)
         return erreurSysteme();
-    if (!S_ISREG(etat.st_mode))
-        return PasOrdinaire;
     off_t ancienne = etat.st_size;
     if (ancienne > FichierConfig::TailleMaximale) {
         // Longer than any file the reader takes: a damaged one, cut first so that the padding
@@ -214,6 +321,10 @@ const char *raison(int erreur)
         return "le lien ne mène à aucun fichier";
     case LienEtranger:
         return "lien d'un autre utilisateur dans un dossier partagé";
+    case Remplace:
+        return "le fichier a été remplacé pendant l'enregistrement";
+    case PlusieursLiens:
+        return "le fichier a d'autres liens physiques";
     default:
         return std::strerror(erreur);
     }
@@ -270,12 +381,16 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
     int erreur = resoudre(cible);
     // A file its user made read-only keeps its record: replacing it would undo that.
     if (erreur == 0 && cible.existe &&
-        ::faccessat(AT_FDCWD, cible.chemin.constData(), W_OK, AT_EACCESS) != 0)
+        ::faccessat(cible.dossier.fd(), cible.nom.constData(), W_OK,
+                    AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         erreur = erreurSysteme();
     if (erreur == 0) {
-        erreur = parTemporaire(cible, ligne);
+        const Issue issue = parTemporaire(cible, ligne);
+        erreur = issue.erreur;
         if (erreur != 0 && cible.existe)
             erreur = surPlace(cible, ligne);
+        else if (erreur != 0 && issue.temporaireRefuse)
+            erreur = creerDirectement(cible, ligne);
     }
     signaler(erreur);
     // The observer hears of every save once it is over, whatever its outcome.
@@ -294,13 +409,13 @@ FichierConfig::Lecture FichierConfig::lire(ConfigHorloge &rec)
     Cible cible;
     if (resoudre(cible) != 0 || !cible.existe)
         return Lecture::Absent;
-    retirerTemporaire(nomTemporaire(cible));
+    retirerTemporaire(cible);
 
-    // Never blocks, whatever took the file's place since it was looked at.
-    Descripteur fichier(
-        ::open(cible.chemin.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat etat = {};
-    if (!fichier.valide() || ::fstat(fichier.fd(), &etat) != 0 || !S_ISREG(etat.st_mode))
+    // Never blocks, whatever took the file's place since it was looked at, and reads only the
+    // file that was looked at.
+    Descripteur fichier(::openat(cible.dossier.fd(), cible.nom.constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fichier.valide() || verifierOuvert(fichier.fd(), &cible.etat, true) != 0)
         return Lecture::Absent;
 
     QByteArray data(TailleMaximale + 1, Qt::Uninitialized);

@@ -17,7 +17,9 @@ inline constexpr char Nom[] = "config.cfg";
 
 /// Appended to the file's name to name the temporary file that takes the new record before it
 /// replaces the file. It is always the same name, so at most one is ever left behind (by a
-/// program killed mid-save), and the next read or save removes it.
+/// program killed mid-save), and the next read or save removes it: a regular file of the
+/// user's own with one link. Whatever else holds that name (another user's file, a FIFO, a
+/// link) is never opened, followed or removed; the save goes on without it.
 inline constexpr char SuffixeTemporaire[] = ".horloge-orvo.tmp";
 
 /// The most of the file the reader takes in; a longer file is a damaged one.
@@ -28,7 +30,12 @@ inline constexpr qint64 TailleMaximale = 64 * 1024;
 /// cannot be done (the folder refuses the temporary file, for whatever reason), the file is
 /// rewritten in place, so that whenever the program is stopped the file holds the old record or
 /// the new one: the new record padded with blank lines over the old one, then the file cut to
-/// the record's length and synced. A file its user may not write is left as it is (root may).
+/// the record's length and synced. Where there is no file yet, the first record is written
+/// straight into a new one instead. Every open is made relative to the folder found when the
+/// save began, never through a link swapped in since, and what it opened is checked before a
+/// byte is written: the in-place rewrite writes only the regular file it looked at, and one
+/// with other hard links only where the user's own link leads to it. A file its user may not
+/// write is left as it is (root may).
 /// Returns false when the record could not be written; nothing in memory changes either way.
 /// The first failure after a success is reported on standard error in one line naming the file
 /// and the reason.

@@ -227,6 +227,10 @@ private slots:
     void temporaireLaisseRetire();
     void echecSignaleUneFoisParSerie_data();
     void echecSignaleUneFoisParSerie();
+    void temporaireTenuParUnAutre_data();
+    void temporaireTenuParUnAutre();
+    void surPlaceSeulementLeFichierVu_data();
+    void surPlaceSeulementLeFichierVu();
 };
 
 void TestFichier::lecture_data()
@@ -705,6 +709,125 @@ void TestFichier::echecSignaleUneFoisParSerie()
     QCOMPARE(suivi.size(), 3);
     QVERIFY(FichierConfig::Sauve(typique(), 1));
     QCOMPARE(Bac::lireConfig(), LigneTypique);
+}
+
+/// What holds the temporary name before a save, put there by someone else.
+enum class Tenu { Fifo, LienVersVictime, LienPendant, FichierDUnAutre };
+
+void TestFichier::temporaireTenuParUnAutre_data()
+{
+    QTest::addColumn<int>("tenu");
+    QTest::addColumn<bool>("fichierExiste");
+    QTest::newRow("FIFO, first save") << int(Tenu::Fifo) << false;
+    QTest::newRow("link to a victim, first save") << int(Tenu::LienVersVictime) << false;
+    QTest::newRow("dangling link, first save") << int(Tenu::LienPendant) << false;
+    QTest::newRow("another user's file, first save") << int(Tenu::FichierDUnAutre) << false;
+    QTest::newRow("FIFO, file already there") << int(Tenu::Fifo) << true;
+    QTest::newRow("link to a victim, file already there") << int(Tenu::LienVersVictime) << true;
+    QTest::newRow("another user's file, file already there") << int(Tenu::FichierDUnAutre) << true;
+}
+
+void TestFichier::temporaireTenuParUnAutre()
+{
+    QFETCH(int, tenu);
+    QFETCH(bool, fichierExiste);
+    Bac bac;
+    const char *temporaire = "config.cfg.horloge-orvo.tmp";
+    const QByteArray secret = "le record d'un autre\\n";
+    {
+        QFile victime(QStringLiteral("victime"));
+        QVERIFY(victime.open(QIODevice::WriteOnly));
+        victime.write(secret);
+    }
+    switch (Tenu(tenu)) {
+    case Tenu::Fifo:
+        QCOMPARE(::mkfifo(temporaire, 0666), 0);
+        break;
+    case Tenu::LienVersVictime:
+        QCOMPARE(::symlink("victime", temporaire), 0);
+        break;
+    case Tenu::LienPendant:
+        QCOMPARE(::symlink("ailleurs", temporaire), 0);
+        break;
+    case Tenu::FichierDUnAutre:
+        QVERIFY(QFile::copy(QStringLiteral("victime"), QFile::decodeName(temporaire)));
+        if (::chown(temporaire, 65534, 65534) != 0)
+            QSKIP("a file of another user needs root");
+        break;
+    }
+    if (fichierExiste)
+        Bac::ecrireConfig("0,0,,0,0,\"00\",\"00\",0,0,0\r\n");
+    const QString entree = identite(QFile::decodeName(temporaire));
+    const QString victime = identite(QStringLiteral("victime"));
+
+    // A FIFO opened for writing would block here for ever: the alarm ends the test instead.
+    ::alarm(20);
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    ConfigHorloge rec;
+    QCOMPARE(FichierConfig::lire(rec), FichierConfig::Lecture::Complete);
+    ::alarm(0);
+
+    QVERIFY(rec == typique());
+    QCOMPARE(Bac::lireConfig(), LigneTypique);
+    QCOMPARE(identite(QFile::decodeName(temporaire)), entree);
+    QCOMPARE(identite(QStringLiteral("victime")), victime);
+    QFile f(QStringLiteral("victime"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), secret);
+    if (Tenu(tenu) == Tenu::FichierDUnAutre) {
+        QFile t(QFile::decodeName(temporaire));
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), secret);
+    }
+    QVERIFY(!FichierConfig::derniereSauveEchouee());
+}
+
+void TestFichier::surPlaceSeulementLeFichierVu_data()
+{
+    QTest::addColumn<bool>("parLeLienDeLUtilisateur");
+    QTest::addColumn<bool>("sauve");
+    QTest::newRow("config.cfg with a second hard link is not written") << false << false;
+    QTest::newRow("the file the user's link leads to may have more") << true << true;
+}
+
+void TestFichier::surPlaceSeulementLeFichierVu()
+{
+    QFETCH(bool, parLeLienDeLUtilisateur);
+    QFETCH(bool, sauve);
+    Bac bac;
+    const QByteArray ancien = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
+    // The temporary name held by a FIFO next to the file: the save can only go in place.
+    const char *fichier = parLeLienDeLUtilisateur ? "reglages.cfg" : "config.cfg";
+    {
+        QFile f(QFile::decodeName(fichier));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ancien);
+    }
+    QCOMPARE(::link(fichier, "autre"), 0);
+    if (parLeLienDeLUtilisateur)
+        QCOMPARE(::symlink(fichier, "config.cfg"), 0);
+    QCOMPARE(::mkfifo((QByteArray(fichier) + FichierConfig::SuffixeTemporaire).constData(), 0666),
+             0);
+
+    ::alarm(20);
+    bool ok = false;
+    QStringList erreurs;
+    {
+        CaptureErreurs capture;
+        ok = FichierConfig::Sauve(typique(), 1);
+        erreurs = capture.lignes();
+    }
+    ::alarm(0);
+    QCOMPARE(ok, sauve);
+    QFile autre(QStringLiteral("autre"));
+    QVERIFY(autre.open(QIODevice::ReadOnly));
+    QCOMPARE(autre.readAll(), sauve ? LigneTypique : ancien);
+    if (!sauve) {
+        QCOMPARE(erreurs.size(), 1);
+        QVERIFY2(erreurs.at(0).endsWith(QStringLiteral("le fichier a d'autres liens physiques")),
+                 qPrintable(erreurs.at(0)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFichier)

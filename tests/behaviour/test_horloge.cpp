@@ -456,8 +456,8 @@ void TestHorloge::lectureAuDemarrage_data()
 
     const QPoint place(100, 60); // 1500, 900 twips
     QTest::newRow("font and position applied") << record(60, "1500", 900) << 60.0 << true << place;
-    QTest::newRow("empty left edge counts as 0")
-        << record(60, "", 900) << 60.0 << true << QPoint(0, 60);
+    QTest::newRow("empty left edge: no position stored, the window stays")
+        << record(60, "", 900) << 60.0 << false << QPoint(0, 60);
     QTest::newRow("font 0 applies nothing") << record(0, "1500", 900) << 48.0 << false << place;
     QTest::newRow("negative font applies nothing")
         << record(-5, "1500", 900) << 48.0 << false << place;

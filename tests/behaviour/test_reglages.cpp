@@ -97,6 +97,7 @@ private slots:
     void optionsDeCouleurLisibles();
     void placementContreLHorloge();
     void ouvertureEtOK();
+    void premierOKSansFichierNeBougePas();
     void reduiteParLeBureau_data();
     void reduiteParLeBureau();
     void decocherAlarme1_data();
@@ -382,6 +383,25 @@ void TestReglages::ouvertureEtOK()
     QCOMPARE(p.panneau().SSTab1->currentIndex(), 0);
     QCOMPARE(p.panneau().TexteHeure->Text(), QStringLiteral("08"));
     QVERIFY(p.panneau().isVisible());
+}
+
+void TestReglages::premierOKSansFichierNeBougePas()
+{
+    // First start, no file: every save so far holds no position. The panel's OK re-reads such a
+    // record and leaves the clock where it stands.
+    Programme p;
+    FormHorloge &horloge = p.horloge();
+    horloge.show();
+    const QPoint place(200, 150); // where the window system put it
+    horloge.move(place);
+    emit horloge.Timer1->Timer(); // the first refit, which saves
+    QVERIFY(!champ(2).isEmpty() && champ(2) != "0");
+    QCOMPARE(champ(3), QByteArray());
+    QCOMPARE(horloge.pos(), place);
+
+    QTest::mouseClick(p.ouvrir().CommandOK, Qt::LeftButton);
+    QVERIFY(horloge.isEnabled());
+    QCOMPARE(horloge.pos(), place);
 }
 
 void TestReglages::reduiteParLeBureau_data()

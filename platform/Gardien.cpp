@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Gardien.h"
+
+#include "platform/x11/BureauX11.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+int logique(int natif, qreal rapport)
+{
+    return int(std::lround(natif / rapport));
+}
+
+QMargins enLogique(const QMargins &natif, qreal rapport)
+{
+    return {logique(natif.left(), rapport), logique(natif.top(), rapport),
+            logique(natif.right(), rapport), logique(natif.bottom(), rapport)};
+}
+
+} // namespace
+
+Gardien::Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions)
+    : QObject(fenetre), fenetre_(fenetre), cle_(fenetre), fonctions_(fonctions),
+      encadrement_([this] { return arbre(); }, this)
+{
+    parFenetre().insert(fenetre, this);
+    fenetre->installEventFilter(this);
+}
+
+Gardien::~Gardien()
+{
+    parFenetre().remove(cle_);
+    BureauX11::oublier(this);
+}
+
+QHash<const QWidget *, Gardien *> &Gardien::parFenetre()
+{
+    static auto *gardiens = new QHash<const QWidget *, Gardien *>;
+    return *gardiens;
+}
+
+Gardien *Gardien::de(const QWidget *fenetre)
+{
+    return parFenetre().value(fenetre);
+}
+
+bool Gardien::surWayland()
+{
+    // What the platform is stays so for the application's life: it is asked of the application
+    // once, not at every tick's position capture.
+    static QPointer<QGuiApplication> application;
+    static bool wayland = false;
+    if (application.isNull() || application != qGuiApp) {
+        application = qGuiApp;
+        wayland = qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    }
+    return wayland;
+}
+
+void Gardien::maintenant()
+{
+    QWindow *handle = fenetre_ ? fenetre_->windowHandle() : nullptr;
+    if (!BureauX11::present() || !handle || !fenetre_->isVisible())
+        return;
+    BureauX11::indiquerEtat(handle->winId(), fonctions_);
+}
+
+void Gardien::extentsChangees()
+{
+    if (const auto extents = BureauX11::extents(id()))
+        encadrement_.extentsPubliees(enLogique(*extents, rapport()));
+}
+
+void Gardien::structureChangee()
+{
+    // The frame window's size settles after the reparenting: read once the events are in.
+    QTimer::singleShot(0, this, [this] {
+        if (!fenetre_)
+            return;
+        const QMargins m = BureauX11::arbre(id());
+        if (!m.isNull())
+            encadrement_.parentConnu(enLogique(m, rapport()));
+    });
+}
+
+void Gardien::attendreTaille(const QSize &taille)
+{
+    oublierReponsesAnciennes();
+    attendues_.push_back({taille, horloge()});
+    tenue_.taille = taille;
+}
+
+bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet != fenetre_)
+        return false;
+    switch (evenement->type()) {
+    case QEvent::Show:
+        montree();
+        break;
+    case QEvent::Hide:
+        encadrement_.cachee();
+        break;
+    case QEvent::EnabledChange:
+        tenue_ = {FenetreBureau::origine(fenetre_), fenetre_->size()};
+        break;
+    case QEvent::Close:
+        // The frame may offer a close the window does not have (openbox always does).
+        if (evenement->spontaneous() &&
+            (!(fonctions_ & FenetreBureau::Fermer) || !fenetre_->isEnabled())) {
+            evenement->ignore();
+            return true;
+        }
+        break;
+    case QEvent::Move:
+        if (evenement->spontaneous() && !fenetre_->isEnabled() &&
+            FenetreBureau::origine(fenetre_) != tenue_.origine)
+            retablirPlusTard();
+        break;
+    case QEvent::Resize:
+        dernierEstTaille_ = classer(static_cast<QResizeEvent *>(evenement));
+        break;
+    case QEvent::WindowStateChange:
+        if (fenetre_->windowState() & Qt::WindowMinimized)
+            QTimer::singleShot(0, this, [this] { sortirDeLIcone(); });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+qint64 Gardien::horloge()
+{
+    static QElapsedTimer depart;
+    if (!depart.isValid())
+        depart.start();
+    return depart.elapsed();
+}
+
+WId Gardien::id() const
+{
+    QWindow *handle = fenetre_ ? fenetre_->windowHandle() : nullptr;
+    return handle ? handle->winId() : WId(0);
+}
+
+qreal Gardien::rapport() const
+{
+    return fenetre_ ? fenetre_->devicePixelRatioF() : 1.0;
+}
+
+QMargins Gardien::arbre() const
+{
+    return fenetre_ ? enLogique(BureauX11::arbre(id()), rapport()) : QMargins();
+}
+
+void Gardien::montree()
+{
+    QWindow *handle = fenetre_->windowHandle();
+    if (!BureauX11::present() || !handle) {
+        // The platform frames its windows itself (or draws no frame): known at once.
+        encadrement_.encadrerMaintenant(handle ? handle->frameMargins() : QMargins());
+        return;
+    }
+    // Before the window is mapped, which is when Qt tells the window manager its owner.
+    if (proprietaire_ && proprietaire_->windowHandle())
+        handle->setTransientParent(proprietaire_->windowHandle());
+    const WId fenetreX = handle->winId();
+    BureauX11::ecouter(fenetreX, this);
+    // Before the window is mapped: the window manager reads the hints when it takes it.
+    BureauX11::indiquer(fenetreX, fonctions_);
+    encadrement_.montree(BureauX11::extentsAnnoncees());
+    // The show event comes before the window is mapped: the state follows once it is.
+    QTimer::singleShot(0, this, [this] { maintenant(); });
+}
+
+void Gardien::oublierReponsesAnciennes()
+{
+    const qint64 maintenant = horloge();
+    while (!attendues_.empty() && maintenant - attendues_.front().depuis > AttenteReponse)
+        attendues_.erase(attendues_.begin());
+}
+
+bool Gardien::classer(const QResizeEvent *evenement)
+{
+    if (retablissement_)
+        return false;
+    if (!evenement->spontaneous())
+        return true; // the program's own assignment, inside the call
+    oublierReponsesAnciennes();
+    for (auto i = attendues_.begin(); i != attendues_.end(); ++i) {
+        if (i->taille == evenement->size()) {
+            attendues_.erase(attendues_.begin(), i + 1);
+            return false;
+        }
+    }
+    if (!fenetre_->isEnabled()) {
+        retablirPlusTard();
+        return false;
+    }
+    return true;
+}
+
+void Gardien::retablirPlusTard()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!fenetre_ || fenetre_->isEnabled())
+            return;
+        retablissement_ = true;
+        if (fenetre_->size() != tenue_.taille) {
+            attendues_.push_back({tenue_.taille, horloge()});
+            fenetre_->resize(tenue_.taille);
+        }
+        if (FenetreBureau::origine(fenetre_) != tenue_.origine)
+            FenetreBureau::deplacer(fenetre_, tenue_.origine);
+        retablissement_ = false;
+    });
+}
+
+void Gardien::sortirDeLIcone()
+{
+    if (!fenetre_ || !(fenetre_->windowState() & Qt::WindowMinimized))
+        return;
+    // WORKAROUND: a Wayland compositor has no way to give a minimised window back to a
+    // program without a taskbar entry; a new surface brings it back.
+    if (surWayland())
+        fenetre_->hide();
+    fenetre_->setWindowState(fenetre_->windowState() & ~Qt::WindowMinimized);
+    fenetre_->show();
+}

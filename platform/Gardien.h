@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Encadrement.h"
+#include "platform/FenetreBureau.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <QWindow>
+
+#include <vector>
+
+class QResizeEvent;
+
+/// A window's attendant, for the window-manager layer (FenetreBureau): its hints, its frame and
+/// the changes of size it is to tell apart. What it asks of an X window manager goes through
+/// BureauX11; the rest (the close turned down, a disabled window held in place, a minimised
+/// window shown again) holds on every platform.
+class Gardien : public QObject
+{
+public:
+    /// How long a size the program asked for is awaited as a reply of the window system.
+    static constexpr qint64 AttenteReponse = 1000;
+
+    Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions);
+    ~Gardien() override;
+
+    /// The window's attendant, or null for a window not taken in charge. Looked for at every
+    /// tick; a window destroyed at exit still finds its own.
+    static Gardien *de(const QWidget *fenetre);
+
+    /// True on a native Wayland platform; asked of the application once.
+    static bool surWayland();
+
+    Encadrement &encadrement() { return encadrement_; }
+
+    /// Re-sends the hints and the state of the shown window.
+    void maintenant();
+
+    // From the X events.
+    void extentsChangees();
+    void structureChangee();
+
+    /// The program assigns this size: the window system's replies to it are not size events.
+    void attendreTaille(const QSize &taille);
+    /// The program puts the frame's origin there: a disabled window is held there.
+    void tenirOrigine(const QPoint &origine) { tenue_.origine = origine; }
+    void rattacher(QWidget *proprietaire) { proprietaire_ = proprietaire; }
+    /// Whether the last resize event of the window was a size event.
+    bool dernierEstTaille() const { return dernierEstTaille_; }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
+private:
+    struct Attendue
+    {
+        QSize taille;
+        qint64 depuis;
+    };
+    struct Tenue
+    {
+        QPoint origine;
+        QSize taille;
+    };
+
+    /// Each window's attendant, by the window's address. It lives as long as the program, so
+    /// that a window destroyed at exit still finds it.
+    static QHash<const QWidget *, Gardien *> &parFenetre();
+    static qint64 horloge();
+
+    WId id() const;
+    qreal rapport() const;
+    QMargins arbre() const;
+    void montree();
+    void oublierReponsesAnciennes();
+    bool classer(const QResizeEvent *evenement);
+    void retablirPlusTard();
+    void sortirDeLIcone();
+
+    QPointer<QWidget> fenetre_;
+    const QWidget *cle_; // the window's address, which stays its key while it is destroyed
+    QPointer<QWidget> proprietaire_;
+    FenetreBureau::Fonctions fonctions_;
+    Encadrement encadrement_;
+    std::vector<Attendue> attendues_;
+    Tenue tenue_;
+    bool dernierEstTaille_ = true;
+    bool retablissement_ = false;
+};

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "platform/x11/BureauX11.h"
+
+#include "platform/x11/EcouteX11.h"
+#include "platform/x11/ProprietesX11.h"
+
+using namespace ProprietesX11;
+
+namespace {
+
+xcb_window_t idX(WId fenetre)
+{
+    return static_cast<xcb_window_t>(fenetre);
+}
+
+} // namespace
+
+bool BureauX11::present()
+{
+    return connexion() != nullptr;
+}
+
+void BureauX11::indiquer(WId fenetre, FenetreBureau::Fonctions fonctions)
+{
+    if (xcb_connection_t *c = connexion()) {
+        poserIndications(c, idX(fenetre), fonctions);
+        xcb_flush(c);
+    }
+}
+
+void BureauX11::indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions)
+{
+    if (xcb_connection_t *c = connexion()) {
+        poserIndications(c, idX(fenetre), fonctions);
+        demanderEtat(c, idX(fenetre));
+        xcb_flush(c);
+    }
+}
+
+bool BureauX11::extentsAnnoncees()
+{
+    xcb_connection_t *c = connexion();
+    return c && ProprietesX11::extentsAnnoncees(c);
+}
+
+std::optional<QMargins> BureauX11::extents(WId fenetre)
+{
+    xcb_connection_t *c = connexion();
+    return c ? lireExtents(c, idX(fenetre)) : std::nullopt;
+}
+
+QMargins BureauX11::arbre(WId fenetre)
+{
+    xcb_connection_t *c = connexion();
+    return c ? lireArbre(c, idX(fenetre)) : QMargins();
+}
+
+void BureauX11::ecouter(WId fenetre, Gardien *gardien)
+{
+    EcouteX11::instance().inscrire(idX(fenetre), gardien);
+}
+
+void BureauX11::oublier(const Gardien *gardien)
+{
+    EcouteX11::instance().desinscrire(gardien);
+}
+
+bool BureauX11::gestionnairePlaceSeul()
+{
+    xcb_connection_t *c = connexion();
+    return c && EcouteX11::instance().gestionnairePlaceSeul(c);
+}

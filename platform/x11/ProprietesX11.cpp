@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "platform/x11/ProprietesX11.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+/// The X connection stays the same for the application's life.
+struct Connexion
+{
+    QPointer<QGuiApplication> application;
+    xcb_connection_t *x11 = nullptr;
+};
+
+} // namespace
+
+xcb_connection_t *ProprietesX11::connexion()
+{
+    static Connexion connue;
+    if (connue.application.isNull() || connue.application != qGuiApp) {
+        connue = Connexion{};
+        if (qGuiApp) {
+            connue.application = qGuiApp;
+            if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+                connue.x11 = x11->connection();
+        }
+    }
+    return connue.x11;
+}
+
+xcb_atom_t ProprietesX11::atome(xcb_connection_t *c, const char *nom)
+{
+    // One connection for the program's life: its atoms are asked for once.
+    static QHash<QByteArray, xcb_atom_t> connus;
+    const QByteArray cle(nom);
+    if (const auto trouve = connus.constFind(cle); trouve != connus.cend())
+        return *trouve;
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(nom)), nom);
+    xcb_intern_atom_reply_t *reponse = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t a = reponse ? reponse->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reponse);
+    if (a != XCB_ATOM_NONE)
+        connus.insert(cle, a);
+    return a;
+}
+
+xcb_window_t ProprietesX11::racine(xcb_connection_t *c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+std::optional<QByteArray> ProprietesX11::propriete(xcb_connection_t *c, xcb_window_t id,
+                                                   xcb_atom_t nom, xcb_atom_t type,
+                                                   uint32_t longueur)
+{
+    const auto cookie = xcb_get_property(c, 0, id, nom, type, 0, longueur);
+    xcb_get_property_reply_t *reponse = xcb_get_property_reply(c, cookie, nullptr);
+    std::optional<QByteArray> valeur;
+    if (reponse && reponse->type != XCB_ATOM_NONE)
+        valeur = QByteArray(static_cast<const char *>(xcb_get_property_value(reponse)),
+                            xcb_get_property_value_length(reponse));
+    free(reponse);
+    return valeur;
+}
+
+QByteArray ProprietesX11::nomDuGestionnaire(xcb_connection_t *c)
+{
+    const auto verif =
+        propriete(c, racine(c), atome(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (!verif || verif->size() != 4)
+        return {};
+    xcb_window_t fenetre;
+    std::memcpy(&fenetre, verif->constData(), 4);
+    return propriete(c, fenetre, atome(c, "_NET_WM_NAME"), atome(c, "UTF8_STRING"), 64)
+        .value_or(QByteArray());
+}
+
+bool ProprietesX11::extentsAnnoncees(xcb_connection_t *c)
+{
+    const auto liste = propriete(c, racine(c), atome(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+    if (!liste)
+        return false;
+    const xcb_atom_t cherche = atome(c, "_NET_FRAME_EXTENTS");
+    const auto *atomes = reinterpret_cast<const xcb_atom_t *>(liste->constData());
+    for (qsizetype i = 0; i < liste->size() / qsizetype(sizeof(xcb_atom_t)); ++i) {
+        if (atomes[i] == cherche)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QMargins> ProprietesX11::lireExtents(xcb_connection_t *c, xcb_window_t id)
+{
+    const auto valeur = propriete(c, id, atome(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!valeur || valeur->size() != 16)
+        return std::nullopt;
+    std::array<uint32_t, 4> e;
+    std::memcpy(e.data(), valeur->constData(), 16);
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+
+QMargins ProprietesX11::lireArbre(xcb_connection_t *c, xcb_window_t id)
+{
+    xcb_window_t cadre = id;
+    for (;;) {
+        xcb_query_tree_reply_t *arbre = xcb_query_tree_reply(c, xcb_query_tree(c, cadre), nullptr);
+        if (!arbre)
+            return {};
+        const xcb_window_t parent = arbre->parent;
+        const xcb_window_t rac = arbre->root;
+        free(arbre);
+        if (parent == rac || parent == XCB_WINDOW_NONE)
+            break;
+        cadre = parent;
+    }
+    if (cadre == id)
+        return {};
+    xcb_get_geometry_reply_t *client = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_get_geometry_reply_t *dehors =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, cadre), nullptr);
+    xcb_translate_coordinates_reply_t *decalage =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, cadre, 0, 0), nullptr);
+    QMargins m;
+    if (client && dehors && decalage) {
+        const int gauche = decalage->dst_x + dehors->border_width;
+        const int haut = decalage->dst_y + dehors->border_width;
+        m = QMargins(gauche, haut,
+                     dehors->width + 2 * dehors->border_width - client->width - gauche,
+                     dehors->height + 2 * dehors->border_width - client->height - haut);
+    }
+    free(client);
+    free(dehors);
+    free(decalage);
+    return m;
+}
+
+namespace {
+
+void poserType(xcb_connection_t *c, xcb_window_t id)
+{
+    using namespace ProprietesX11;
+    // WORKAROUND: openbox keeps minimise and maximise on utility windows whatever the Motif hints
+    // say, and drops them only for toolbar windows; other window managers read the Motif hints
+    // and keep the utility type. Asked at every show: the window manager may have changed.
+    if (nomDuGestionnaire(c) != "Openbox")
+        return;
+    const std::array<xcb_atom_t, 2> types{atome(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                          atome(c, "_NET_WM_WINDOW_TYPE_UTILITY")};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atome(c, "_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, types.size(), types.data());
+}
+
+// Motif hint bits, as window managers read them.
+enum : uint32_t {
+    MwmIndicFonctions = 1,
+    MwmIndicDecorations = 2,
+    MwmFonctRedim = 2,
+    MwmFonctDeplacer = 4,
+    MwmFonctFermer = 32,
+    MwmDecorBord = 2,
+    MwmDecorPoignees = 4,
+    MwmDecorTitre = 8,
+};
+
+} // namespace
+
+void ProprietesX11::poserIndications(xcb_connection_t *c, xcb_window_t id,
+                                     FenetreBureau::Fonctions fonctions)
+{
+    poserType(c, id);
+
+    // The same whether the window is enabled or not: a window manager that is told a window
+    // stopped offering resizing takes its grips away, and the frame changes size.
+    uint32_t fonct = 0;
+    uint32_t decor = MwmDecorBord | MwmDecorTitre;
+    if (fonctions & FenetreBureau::Deplacer)
+        fonct |= MwmFonctDeplacer;
+    if (fonctions & FenetreBureau::Redimensionner) {
+        fonct |= MwmFonctRedim;
+        decor |= MwmDecorPoignees;
+    }
+    if (fonctions & FenetreBureau::Fermer)
+        fonct |= MwmFonctFermer;
+    const std::array<uint32_t, 5> motif{MwmIndicFonctions | MwmIndicDecorations, fonct, decor, 0,
+                                        0};
+    const xcb_atom_t motifAtome = atome(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motifAtome, motifAtome, 32, motif.size(),
+                        motif.data());
+}
+
+void ProprietesX11::demanderEtat(xcb_connection_t *c, xcb_window_t id)
+{
+    // WORKAROUND: Qt's tool flag sets no skip-taskbar state; a mapped window asks the window
+    // manager with a client message (hide() drops the state, so this follows every show).
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atome(c, "_NET_WM_STATE");
+    message.data.data32[0] = 1; // add
+    message.data.data32[1] = atome(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    message.data.data32[2] = atome(c, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, racine(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
