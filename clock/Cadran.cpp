@@ -19,13 +19,28 @@ bool uni(const QBrush &brosse)
 }
 
 /// A character's picture is for one place of the face, to the 64th of a pixel as text is laid.
+constexpr qreal Inconnue = -1;
+
+/// Text of printable ASCII without '<' or '&': neither rich text nor right to left.
+bool asciiSimple(const QString &texte)
+{
+    for (const QChar c : texte) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f || c == u'<' || c == u'&')
+            return false;
+    }
+    return true;
+}
+
 quint64 cleDeCase(QChar c, qreal bordGauche)
 {
     return (quint64(c.unicode()) << 32) | quint32(qRound(bordGauche * 64));
 }
 } // namespace
 
-Cadran::Cadran(QWidget *parent) : Etiquette(parent), serveur_(new CasesSurServeur(this)) {}
+Cadran::Cadran(QWidget *parent) : Etiquette(parent), serveur_(new CasesSurServeur(this))
+{
+    avancesAscii_.fill(Inconnue);
+}
 
 void Cadran::setText(const QString &texte)
 {
@@ -42,14 +57,19 @@ void Cadran::setText(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, true);
     QLabel::setText(texte);
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
-    QRegion changee;
-    if (changementsSurPlace(avant, texte, changee)) {
-        if (copierSurServeur(avant, texte))
+    QVector<qreal> b;
+    if (changementsSurPlace(avant, texte, b)) {
+        if (copierSurServeur(avant, texte, b))
             return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
         // cells fall on whole pixels, the next paint need not fill it first.
         if (cle_.echelle == 1)
             setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QRegion changee;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            if (avant.at(i) != texte.at(i))
+                changee += rectDeCase(b, int(i));
+        }
         update(changee);
     } else {
         update();
@@ -81,11 +101,12 @@ void Cadran::preparerTexte(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
 }
 
-bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRegion &region)
+bool Cadran::changementsSurPlace(const QString &avant, const QString &apres,
+                                 QVector<qreal> &bordsAvant)
 {
     if (avant.size() != apres.size() || !atlasAJour())
         return false;
-    const QVector<qreal> bordsAvant = bords(avant);
+    bordsAvant = bords(avant);
     if (bordsAvant.isEmpty() || bords(apres) != bordsAvant || !preparer(apres, bordsAvant))
         return false;
     for (qsizetype i = 0; i < apres.size(); ++i) {
@@ -96,16 +117,15 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres, QRe
         const auto ancienne = cases_.constFind(cleDeCase(avant.at(i), bordsAvant[i]));
         if (ancienne == cases_.constEnd() || !ancienne->fidele)
             return false;
-        region += rectDeCase(bordsAvant, int(i));
     }
     return true;
 }
 
-bool Cadran::copierSurServeur(const QString &avant, const QString &apres)
+bool Cadran::copierSurServeur(const QString &avant, const QString &apres,
+                              const QVector<qreal> &b)
 {
     if (!updatesEnabled() || !serveur_->disponible())
         return false;
-    const QVector<qreal> b = bords(apres);
     // The server is given every picture it lacks before it copies any: all the changed
     // characters are copied, or none.
     for (qsizetype i = 0; i < apres.size(); ++i) {
@@ -118,7 +138,7 @@ bool Cadran::copierSurServeur(const QString &avant, const QString &apres)
     for (qsizetype i = 0; i < apres.size(); ++i) {
         if (avant.at(i) == apres.at(i))
             continue;
-        serveur_->copier(cleDeCase(apres.at(i), b[i]), coinDeCase(b, int(i)));
+        serveur_->copier(cleDeCase(apres.at(i), b[i]), coinDeCase(b, int(i)), cle_.echelle);
         ++copiesSurServeur_;
     }
     serveur_->envoyer();
@@ -130,6 +150,17 @@ QPoint Cadran::coinDeCase(const QVector<qreal> &b, int i) const
     // Where paintEvent() lays the picture, in device pixels.
     const qreal e = cle_.echelle;
     return {int(std::floor(b[i] * e)), qRound(cle_.contenu.top() * e)};
+}
+
+void Cadran::adjustSize()
+{
+    // WORKAROUND: a label whose text changes asks its parent to lay out again, by a posted
+    // event that costs the event loop a second pass at every tick, unless its size is fixed.
+    // Nothing lays the face out: its size is that of its text, fixed at each fit.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QLabel::adjustSize();
+    setFixedSize(size());
 }
 
 void Cadran::ajusterTaille()
@@ -181,10 +212,13 @@ void Cadran::changeEvent(QEvent *evenement)
     case QEvent::FontChange:
         avances_.clear();
         paires_.clear();
+        avancesAscii_.fill(Inconnue);
+        pairesAscii_.clear();
         mesures_ = {};
         [[fallthrough]];
     case QEvent::ContentsRectChange:
     case QEvent::StyleChange:
+        oublierGeometrie();
         tailleMemo_ = QSize();
         bordsMemo_.clear();
         bordsAjustes_.clear();
@@ -195,8 +229,43 @@ void Cadran::changeEvent(QEvent *evenement)
     Etiquette::changeEvent(evenement);
 }
 
+const QRect &Cadran::contenu() const
+{
+    if (!contenu_.isValid())
+        contenu_ = contentsRect();
+    return contenu_;
+}
+
+qreal Cadran::echelle() const
+{
+    if (echelle_ == 0)
+        echelle_ = devicePixelRatioF();
+    return echelle_;
+}
+
+void Cadran::oublierGeometrie()
+{
+    contenu_ = QRect();
+    echelle_ = 0;
+}
+
+bool Cadran::event(QEvent *evenement)
+{
+    // Another screen, or the window shown again, may have another density.
+    if (evenement->type() == QEvent::ScreenChangeInternal || evenement->type() == QEvent::Show)
+        oublierGeometrie();
+    return Etiquette::event(evenement);
+}
+
+void Cadran::moveEvent(QMoveEvent *evenement)
+{
+    oublierGeometrie();
+    Etiquette::moveEvent(evenement);
+}
+
 void Cadran::resizeEvent(QResizeEvent *evenement)
 {
+    oublierGeometrie();
     // The pictures the server keeps go with any change of the face's size; the next change of
     // a character sends those it needs again.
     serveur_->vider();
@@ -205,17 +274,30 @@ void Cadran::resizeEvent(QResizeEvent *evenement)
 
 qreal Cadran::avance(QChar c) const
 {
+    const bool ascii = c.unicode() < avancesAscii_.size();
+    if (ascii && avancesAscii_[c.unicode()] != Inconnue)
+        return avancesAscii_[c.unicode()];
     auto trouvee = avances_.constFind(c);
     if (trouvee == avances_.constEnd()) {
         const QFontMetricsF mesure(font(), this);
         const bool dessinable = c.isPrint() && !c.isSurrogate() && c != u'&' && mesure.inFont(c);
         trouvee = avances_.insert(c, dessinable ? mesure.horizontalAdvance(c) : qQNaN());
     }
+    if (ascii)
+        avancesAscii_[c.unicode()] = *trouvee;
     return *trouvee;
 }
 
 bool Cadran::sansCrenage(QChar gauche, QChar droite) const
 {
+    qint8 *ascii = nullptr;
+    if (gauche.unicode() < 128 && droite.unicode() < 128) {
+        if (pairesAscii_.empty())
+            pairesAscii_.assign(128 * 128, -1);
+        ascii = &pairesAscii_[gauche.unicode() * 128 + droite.unicode()];
+        if (*ascii >= 0)
+            return *ascii == 1;
+    }
     const quint32 paire = (quint32(gauche.unicode()) << 16) | droite.unicode();
     auto trouvee = paires_.constFind(paire);
     if (trouvee == paires_.constEnd()) {
@@ -223,6 +305,8 @@ bool Cadran::sansCrenage(QChar gauche, QChar droite) const
         const qreal ensemble = mesure.horizontalAdvance(QString(gauche) + droite);
         trouvee = paires_.insert(paire, ensemble == avance(gauche) + avance(droite));
     }
+    if (ascii)
+        *ascii = *trouvee ? 1 : 0;
     return *trouvee;
 }
 
@@ -237,14 +321,14 @@ QVector<qreal> Cadran::bords(const QString &texte) const
         police.overline() || police.letterSpacing() != 0 || police.wordSpacing() != 0)
         return {};
     // A tick measures the text it replaces and the new one several times: the last two are kept.
-    const qreal origine = contentsRect().left() + margin();
+    const qreal origine = contenu().left() + margin();
     for (const Mesure &m : mesures_) {
         if (m.origine == origine && m.texte == texte)
             return m.bords;
     }
     Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
     mesure = Mesure{texte, origine, {}};
-    if (Qt::mightBeRichText(texte) || texte.isRightToLeft())
+    if (!asciiSimple(texte) && (Qt::mightBeRichText(texte) || texte.isRightToLeft()))
         return {};
     QVector<qreal> resultat;
     resultat.reserve(texte.size() + 1);
@@ -279,11 +363,11 @@ bool Cadran::atlasAJour()
     if (!autoFillBackground() || !uni(chiffres) || !uni(fond))
         return false;
     // The text lies on the left: the width of the face moves no picture, its height does.
-    const QRect contenu = contentsRect();
+    const QRect &contenu = this->contenu();
     Cle cle{font(),
             chiffres.color().rgb(),
             fond.color().rgb(),
-            devicePixelRatioF(),
+            echelle(),
             QRect(contenu.topLeft(), QSize(0, contenu.height())),
             isEnabled()};
     if (!(cle == cle_)) {

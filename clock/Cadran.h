@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <vector>
 
 class CasesSurServeur;
 
@@ -36,6 +37,9 @@ public:
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
     /// again.
     void ajusterTaille();
+    /// Fits the face to its text now, as QWidget::adjustSize() does; the face keeps that size
+    /// until the next fit.
+    void adjustSize();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,6 +53,8 @@ protected:
     void paintEvent(QPaintEvent *evenement) override;
     void changeEvent(QEvent *evenement) override;
     void resizeEvent(QResizeEvent *evenement) override;
+    void moveEvent(QMoveEvent *evenement) override;
+    bool event(QEvent *evenement) override;
 
 private:
     /// What the character pictures depend on besides the character.
@@ -80,16 +86,27 @@ private:
     /// Whether every character of the text has a faithful picture at its place.
     bool pretes(const QString &texte, const QVector<qreal> &bords) const;
     QRect rectDeCase(const QVector<qreal> &bords, int i) const;
-    bool changementsSurPlace(const QString &avant, const QString &apres, QRegion &region);
+    /// Whether the new text's characters stand where the old one's do, each changed one with a
+    /// faithful picture in place of a faithful one; bords gets their cells.
+    bool changementsSurPlace(const QString &avant, const QString &apres, QVector<qreal> &bords);
     /// Has the display server copy the changed characters from the pictures it keeps (sending
     /// those it lacks); false when it cannot, and nothing was copied.
-    bool copierSurServeur(const QString &avant, const QString &apres);
+    bool copierSurServeur(const QString &avant, const QString &apres, const QVector<qreal> &bords);
     QPoint coinDeCase(const QVector<qreal> &bords, int i) const;
+    /// The contents' rectangle and the device pixels per pixel, kept until an event says they
+    /// may have changed: a tick asks for them several times.
+    const QRect &contenu() const;
+    qreal echelle() const;
+    void oublierGeometrie();
 
     Cle cle_;
     QHash<quint64, Case> cases_;
     mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
     mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
+    /// The same for the first 128 characters, looked up at every tick: the advance (Inconnue
+    /// until measured) and the pairs (-1 until measured).
+    mutable std::array<qreal, 128> avancesAscii_;
+    mutable std::vector<qint8> pairesAscii_;
     /// The cells of a text laid from an origin (empty: the text cannot be drawn cell by cell).
     struct Mesure
     {
@@ -120,6 +137,8 @@ private:
     mutable QSize tailleMiniMemo_;
     int rendus_ = 0;
     int copiesSurServeur_ = 0;
+    mutable QRect contenu_;
+    mutable qreal echelle_ = 0;
     CasesSurServeur *serveur_;
     bool dessinEntier_ = false;
 };

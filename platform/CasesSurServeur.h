@@ -38,9 +38,9 @@ public:
     bool deposer(quint64 cle, const QImage &image);
 
     /// Has the server copy the picture kept under the key into the window, its top-left corner at
-    /// that point of the widget in device pixels. False when no picture is kept under the key.
-    /// The copies go to the server at envoyer().
-    bool copier(quint64 cle, QPoint position);
+    /// that point of the widget in device pixels (echelle device pixels a widget pixel). False
+    /// when no picture is kept under the key. The copies go to the server at envoyer().
+    bool copier(quint64 cle, QPoint position, qreal echelle);
 
     /// Sends the copies asked for to the server now.
     void envoyer();
@@ -50,8 +50,12 @@ public:
 
     /// The places the server has drawn since the widget last painted them itself, in the
     /// widget's coordinates; the widget calls repeinte() with the region of each paint.
-    QRegion aRepeindre() const { return perimee_; }
-    void repeinte(const QRegion &region) { perimee_ -= region; }
+    QRect aRepeindre() const { return perimee_; }
+    void repeinte(const QRegion &region)
+    {
+        if (!perimee_.isNull())
+            perimee_ = QRegion(perimee_).subtracted(region).boundingRect();
+    }
 
     /// How many pictures are kept.
     int nombre() const;
@@ -63,5 +67,6 @@ signals:
 private:
     struct Prive;
     std::unique_ptr<Prive> d_;
-    QRegion perimee_;
+    QRect perimee_; // what the server drew and the toolkit's copy lacks, at most
+
 };

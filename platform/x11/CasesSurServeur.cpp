@@ -137,7 +137,7 @@ struct CasesSurServeur::Prive : QAbstractNativeEventFilter
                      int(erreur->error_code), int(erreur->major_code));
         liberer();
         xcb_flush(c);
-        q->perimee_ = QRegion();
+        q->perimee_ = QRect();
         widget->update();
         emit q->enPanne();
     }
@@ -233,19 +233,21 @@ bool CasesSurServeur::deposer(quint64 cle, const QImage &image)
     return true;
 }
 
-bool CasesSurServeur::copier(quint64 cle, QPoint position)
+bool CasesSurServeur::copier(quint64 cle, QPoint position, qreal e)
 {
     const auto image = d_->images.constFind(cle);
     if (image == d_->images.constEnd() || !d_->fenetrePrete())
         return false;
     QWidget *widget = d_->widget;
-    const qreal e = widget->devicePixelRatioF();
-    const QPoint origine = (QPointF(widget->mapTo(widget->window(), QPoint())) * e).toPoint();
+    QWidget *fenetre = widget->window();
+    const QPoint dansLaFenetre =
+        widget->parentWidget() == fenetre ? widget->pos() : widget->mapTo(fenetre, QPoint());
+    const QPoint origine = (QPointF(dansLaFenetre) * e).toPoint();
     const QPoint cible = origine + position;
     d_->noter(xcb_copy_area(d_->c, image->id, d_->fenetre, d_->gc, 0, 0, int16_t(cible.x()),
                             int16_t(cible.y()), uint16_t(image->taille.width()),
                             uint16_t(image->taille.height())));
-    perimee_ += QRectF(QPointF(position) / e, QSizeF(image->taille) / e).toAlignedRect();
+    perimee_ |= QRectF(QPointF(position) / e, QSizeF(image->taille) / e).toAlignedRect();
     d_->aEnvoyer = true;
     return true;
 }
