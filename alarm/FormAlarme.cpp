@@ -9,6 +9,7 @@
 #include "platform/ToujoursDessus.h"
 #include "toolkit/Couleurs.h"
 #include "toolkit/Geometrie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QKeyEvent>
 #include <QLabel>

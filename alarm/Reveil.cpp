@@ -23,11 +23,19 @@ void Reveil::verifier(const QDateTime &instant, qint64 demarrage)
         notice.show();
     if (!echeance.sonne())
         return;
+    // The outcome comes later: the tick never waits for the audio server.
+    Son::jouer(son_, &gardien_, [this](bool joue) { sonJoue(joue); });
+}
+
+void Reveil::sonJoue(bool joue)
+{
     // A sound that cannot play is not a silent alarm: the display's bell rings instead, and the
-    // notice says why it sounds that way.
-    const bool joue = Son::jouer(son_);
-    notice.setLigne(FormAlarme::Ligne::Son,
-                    joue ? QString() : QStringLiteral("(son indisponible)"));
+    // notice, unless OK has closed it meanwhile, says why it sounds that way.
+    if (formulaires_.termine())
+        return;
+    if (formulaires_.alarmeChargee())
+        formulaires_.alarme().setLigne(FormAlarme::Ligne::Son,
+                                       joue ? QString() : QStringLiteral("(son indisponible)"));
     if (!joue)
         Son::sonnette();
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QObject>
 
 struct ModuleDeclar;
 class Formulaires;
@@ -13,7 +14,7 @@ class Formulaires;
 /// notice shows (loaded first when it is not) and the sound plays from memory; an alarm caught up
 /// after a gap says on the notice how late it is, or that it was missed, and a missed one plays
 /// no sound. When the sound cannot play, the notice says so and the display's bell rings at each
-/// tick that would have played it.
+/// tick that would have played it, once that is known: the tick never waits for the audio server.
 class Reveil
 {
 public:
@@ -27,8 +28,12 @@ public:
     static QString ligneEcheance(const Echeance &echeance);
 
 private:
+    void sonJoue(bool joue);
+
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
     const QByteArray &son_;
     VerificationAlarme verification_;
+    // The outcome of a sound asked for reaches this object only while it lives.
+    QObject gardien_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "alarm/VerificationAlarme.h"
 
-#include "platform/HeureDuJour.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QTimeZone>
 

@@ -4,14 +4,34 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 int tube[2] = {-1, -1};
 volatile std::sig_atomic_t signalRecu = 0;
+
+std::function<void()> sauverEnPartant;
+QtMessageHandler journalSuivant = nullptr;
+
+// WORKAROUND: Qt's X11 plugin, on finding the display connection broken, only reports it and
+// calls exit(1) from the main thread's event processing; its report is the one moment the
+// program is told, with everything still in place.
+void journal(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+{
+    if (type == QtWarningMsg && sauverEnPartant &&
+        message.startsWith(QLatin1String("The X11 connection broke")) && qGuiApp != nullptr &&
+        QThread::currentThread() == qGuiApp->thread()) {
+        const std::function<void()> sauver = std::exchange(sauverEnPartant, {});
+        sauver();
+    }
+    if (journalSuivant != nullptr)
+        journalSuivant(type, contexte, message);
+}
 
 void auSignal(int)
 {
@@ -60,4 +80,14 @@ void installerArretPropre(std::function<void()> arret, std::function<void()> sau
                      [sauver](QSessionManager &) { sauver(); });
     QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp,
                      [sauver](QSessionManager &) { sauver(); });
+}
+
+void sauverSiLAffichageSePerd(std::function<void()> sauver)
+{
+    sauverEnPartant = std::move(sauver);
+    static const bool installe = [] {
+        journalSuivant = qInstallMessageHandler(journal);
+        return true;
+    }();
+    (void)installe;
 }

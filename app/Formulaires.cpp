@@ -6,7 +6,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/FenetreBureau.h"
-#include "toolkit/Controles.h"
+#include "toolkit/CaseACocher.h"
 
 #include <QCoreApplication>
 

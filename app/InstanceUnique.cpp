@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -51,6 +53,22 @@ bool adresse(const QString &chemin, sockaddr_un &adresse)
 sockaddr *generique(sockaddr_un &adresse)
 {
     return reinterpret_cast<sockaddr *>(&adresse);
+}
+
+/// Whether a process holds the lock file locked. QLockFile's holder keeps it locked (flock) from
+/// before it writes who it is until it lets the lock go, and the kernel lets it go when the
+/// holder dies; the process number written in it may meanwhile belong to another program.
+bool verrouTenu(const QString &fichier)
+{
+    const int fd = ::open(QFile::encodeName(fichier).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT;
+    // Only a lock taken says nobody holds it; where the file system takes no lock, the number's
+    // word stands.
+    const bool tenu = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return tenu;
 }
 
 /// Why a runtime directory cannot be used, or nullptr when it can.
@@ -172,11 +190,21 @@ QString InstanceUnique::cheminSocket() const
 bool InstanceUnique::verrouAbandonne() const
 {
     const QString fichier = chemin_ + QStringLiteral(".lock");
+    const QDeadlineTimer limite(EcritureMax);
     for (;;) {
         qint64 pid = 0;
         QString hote, application;
-        if (verrou_->getLockInfo(&pid, &hote, &application))
-            return false; // a live holder: a dead one is taken over by tryLock itself
+        if (verrou_->getLockInfo(&pid, &hote, &application)) {
+            // Its number names a live process (a dead one is taken over by tryLock itself).
+            if (verrouTenu(fichier))
+                return false;
+            // Yet nobody holds the file: its holder is letting it go this moment and removes
+            // it next, or it died and its number went to another program.
+            if (limite.hasExpired())
+                return true;
+            QThread::msleep(50);
+            continue;
+        }
         const QDateTime ecrit = QFileInfo(fichier).lastModified();
         // A date in the future (the clock set back) is not a lock being written either.
         if (!ecrit.isValid() || qAbs(ecrit.msecsTo(QDateTime::currentDateTime())) > EcritureMax)

@@ -52,7 +52,9 @@ private:
     /// Where the running copy listens for later ones.
     QString cheminSocket() const;
     /// The lock file says nothing of its holder and has done so for longer than writing it
-    /// takes: its copy was killed while taking it. Waits while it is younger than that.
+    /// takes: its copy was killed while taking it; or it names a live process but nobody has
+    /// held it locked for that long: its copy died and the number went to another program.
+    /// Waits while either is younger than that.
     bool verrouAbandonne() const;
 
     QString chemin_; // the lock's and the socket's path, less their suffix

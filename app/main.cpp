@@ -45,6 +45,9 @@ int main(int argc, char *argv[])
     // A signal from here on waits for the event loop, which runs once everything is loaded.
     installerArretPropre([&formulaires] { formulaires.horloge().arreter(); },
                          [&formulaires] { formulaires.horloge().enregistrer(); });
+    sauverSiLAffichageSePerd([&formulaires] { formulaires.horloge().sauverEnPartant(); });
     formulaires.demarrer();
-    return QApplication::exec();
+    const int statut = QApplication::exec();
+    sauverSiLAffichageSePerd({});
+    return statut;
 }

@@ -10,7 +10,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/HeureDuJour.h"
-#include "toolkit/Controles.h"
+#include "toolkit/CaseACocher.h"
 #include "toolkit/Minuterie.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/Controles.h"
+#include "toolkit/Etiquette.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -14,6 +14,7 @@
 #include "toolkit/Conversion.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -117,6 +118,14 @@ void FormHorloge::enregistrer()
     if (arrete_)
         return;
     capturerPosition();
+    FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
+}
+
+void FormHorloge::sauverEnPartant()
+{
+    if (arrete_)
+        return;
+    arrete_ = true;
     FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
 }
 

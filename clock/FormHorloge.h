@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/HeureDuJour.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QWidget>
 
@@ -34,6 +34,9 @@ public:
     void arreter();
     /// Captures the position and saves, as the shut-down does, and keeps running.
     void enregistrer();
+    /// Saves the record as the last tick captured it, touching no window: for a way out where
+    /// the display is gone. Does nothing once the shut-down has run.
+    void sauverEnPartant();
 
     /// The face's font size in points, as the face reports it.
     double taillePolice() const;

@@ -5,6 +5,7 @@
 #include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
+#include "panel/DessinsOption.h"
 #include "panel/FormatsAlarme.h"
 #include "platform/Encadrement.h"
 #include "platform/FenetreBureau.h"
@@ -12,21 +13,24 @@
 #include "platform/Liens.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Cadre.h"
+#include "toolkit/CadreLegende.h"
+#include "toolkit/CaseACocher.h"
 #include "toolkit/Couleurs.h"
+#include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Onglets.h"
 #include "toolkit/PremiereApparition.h"
+#include "toolkit/ZoneTexte.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOption>
 #include <QVariant>
 
 #include <utility>
@@ -97,29 +101,6 @@ QFont arial1425()
     return police;
 }
 
-// A shape of the colour swatches: a filled circle with a thin black border.
-class Pastille : public QWidget
-{
-public:
-    Pastille(quint32 bgr, QWidget *parent) : QWidget(parent), couleur_(couleurBgr(bgr)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(couleur_);
-        p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    QColor couleur_;
-};
-
-// A picture that shows its pixels as they are, even when it is disabled, at its size in the
-// design; on a denser display it takes the picture drawn for that density ("@2x" beside the
-// file), never one stretched from fewer pixels.
 /// A picture of the about tab, made once for the application from its files and kept by it: a
 /// fresh icon at each opening of the panel would put the pictures drawn from it in the pixmap
 /// cache again, under keys of its own.
@@ -135,71 +116,6 @@ QIcon imageAPropos(const char *nom, const QStringList &fichiers)
     QCoreApplication::instance()->setProperty(propriete.constData(), QVariant::fromValue(image));
     return image;
 }
-
-class Image : public Etiquette
-{
-public:
-    Image(const QIcon &image, QSize taille, QWidget *parent)
-        : Etiquette(parent), image_(image), taille_(taille)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.drawPixmap(0, 0, image_.pixmap(taille_, devicePixelRatioF()));
-    }
-
-private:
-    QIcon image_;
-    QSize taille_;
-};
-
-// The colour options are smaller than the style's usual option buttons: the indicator takes the
-// whole height the design gives them, and a selected one shows a large dot that is seen at once.
-class StyleOption : public QProxyStyle
-{
-public:
-    int pixelMetric(PixelMetric mesure, const QStyleOption *option,
-                    const QWidget *widget) const override
-    {
-        if ((mesure == PM_ExclusiveIndicatorWidth || mesure == PM_ExclusiveIndicatorHeight) &&
-            widget)
-            return qMin(widget->width(), widget->height());
-        return QProxyStyle::pixelMetric(mesure, option, widget);
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_IndicatorRadioButton)
-            return QProxyStyle::drawPrimitive(element, option, painter, widget);
-        const bool actif = option->state & State_Enabled;
-        const QPalette &palette = option->palette;
-        const QRectF cercle = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(
-            QPen(palette.color(actif ? QPalette::Active : QPalette::Disabled, QPalette::Text), 1));
-        painter->setBrush(
-            palette.color(option->state & State_Sunken ? QPalette::Button : QPalette::Base));
-        painter->drawEllipse(cercle);
-        if (option->state & State_On) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(
-                palette.color(actif ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-            const qreal rayon = cercle.width() * 0.27;
-            painter->drawEllipse(cercle.center(), rayon, rayon);
-        }
-        if (option->state & State_HasFocus) {
-            painter->setPen(QPen(palette.color(QPalette::Highlight), 1));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawEllipse(cercle.adjusted(1.5, 1.5, -1.5, -1.5));
-        }
-        painter->restore();
-    }
-};
 
 struct ControlesAlarme
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Affichage.h"
 
+#include "platform/x11/SondeX11.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +13,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace {
 // X11 through Xwayland first: positions, always on top and the sizing around the window
@@ -70,27 +71,6 @@ std::vector<std::string> plateformes(int argc, char **argv)
     return liste;
 }
 
-// The probe's X connection, kept until the toolkit has its own (see fermerSondeAffichage).
-xcb_connection_t *sonde = nullptr;
-
-bool xAccessible(const std::string &affichage)
-{
-    // A server whose last client has just left is resetting and drops a connection for a moment:
-    // a few more tries, a few milliseconds apart, before the display counts as unreachable.
-    for (int essai = 0;; ++essai) {
-        xcb_connection_t *connexion =
-            xcb_connect(affichage.empty() ? nullptr : affichage.c_str(), nullptr);
-        if (xcb_connection_has_error(connexion) == 0) {
-            sonde = connexion;
-            return true;
-        }
-        xcb_disconnect(connexion);
-        if (essai == 4)
-            return false;
-        usleep(20'000);
-    }
-}
-
 bool waylandAccessible(std::string socket)
 {
     if (socket.empty())
@@ -124,7 +104,7 @@ bool affichageAccessible(int argc, char **argv)
             affichage = argument(argc, argv, "display");
             if (affichage.empty())
                 affichage = variable("DISPLAY");
-            if (!affichage.empty() && xAccessible(affichage))
+            if (!affichage.empty() && SondeX11::accessible(affichage))
                 return true;
         } else if (nom.rfind("wayland", 0) == 0) {
             affichage = variable("WAYLAND_DISPLAY");
@@ -148,9 +128,7 @@ bool affichageAccessible(int argc, char **argv)
 
 void fermerSondeAffichage()
 {
-    if (sonde)
-        xcb_disconnect(sonde);
-    sonde = nullptr;
+    SondeX11::fermer();
 }
 
 char **argumentsDuToolkit(int &argc, char **argv)

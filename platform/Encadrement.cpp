@@ -4,7 +4,14 @@
 #include <utility>
 
 Encadrement::Encadrement(std::function<QMargins()> arbre, QObject *parent)
-    : QObject(parent), arbre_(std::move(arbre))
+    : Encadrement(std::move(arbre), AttenteMax, AttenteExtents, parent)
+{
+}
+
+Encadrement::Encadrement(std::function<QMargins()> arbre, int attenteMax, int attenteExtents,
+                         QObject *parent)
+    : QObject(parent), arbre_(std::move(arbre)), attenteMax_(attenteMax),
+      attenteExtents_(attenteExtents)
 {
     attente_.setSingleShot(true);
     connect(&attente_, &QTimer::timeout, this, [this] { fixer(arbre_ ? arbre_() : QMargins()); });
@@ -15,7 +22,7 @@ void Encadrement::montree(bool extentsAnnoncees)
     montree_ = true;
     encadree_ = false;
     extentsAnnoncees_ = extentsAnnoncees;
-    attente_.start(extentsAnnoncees ? AttenteExtents : AttenteMax);
+    attente_.start(extentsAnnoncees ? attenteExtents_ : attenteMax_);
 }
 
 void Encadrement::cachee()

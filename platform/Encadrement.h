@@ -25,6 +25,9 @@ public:
 
     /// `arbre` reads the frame from the window tree now, for the end of the wait.
     explicit Encadrement(std::function<QMargins()> arbre, QObject *parent = nullptr);
+    /// The same with other bounds, in milliseconds, in place of AttenteMax and AttenteExtents.
+    Encadrement(std::function<QMargins()> arbre, int attenteMax, int attenteExtents,
+                QObject *parent = nullptr);
 
     /// The window shows: it waits for its frame again. `extentsAnnoncees`: the window manager
     /// says it publishes frame extents, so a frame window alone does not end the wait.
@@ -50,6 +53,8 @@ private:
     void fixer(const QMargins &cadre);
 
     std::function<QMargins()> arbre_;
+    int attenteMax_;
+    int attenteExtents_;
     QTimer attente_;
     QMargins cadre_;
     bool montree_ = false;

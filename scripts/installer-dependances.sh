@@ -3,7 +3,7 @@
 # Installs the Debian packages that are missing. Usage: installer-dependances.sh run|test
 set -euo pipefail
 
-construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libpulse-dev
     qt6-qpa-plugins libgl-dev libxcb1-dev libx11-dev fonts-liberation xdg-utils)
 essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
     faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev

@@ -1,168 +1,273 @@
 // SPDX-License-Identifier: MIT
-// The sound player's module: everything of it that needs the audio libraries.
-#include "platform/son/LecteurSon.h"
+// The sound player: a program of its own, which the clock starts for its sounds and which ends
+// soon after the last one (platform/son/ProtocoleSon.h says how they talk). Everything that talks
+// to the audio server lives here, on one thread, so that nothing the server does (hang, slowness,
+// disappearance) can stop the clock, and once the player has ended the clock keeps nothing of it:
+// no library, no memory, no connection. Each start looks for the server afresh.
+#include "platform/son/ProtocoleSon.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QMediaDevices>
-#include <QTimer>
+#include <pulse/pulseaudio.h>
 
-#include <string_view>
-#include <type_traits>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// How long an idle sink is kept after its sound has played out. Within the alarm minute a new
-// sound comes every second and finds the sink still open; once the minute is over the sink goes.
-constexpr int GardeApresLeSon = 2000;
-
-QAudioFormat::SampleFormat formatEchantillon(quint16 bits)
-{
-    switch (bits) {
-    case 8:
-        return QAudioFormat::UInt8;
-    case 16:
-        return QAudioFormat::Int16;
-    case 32:
-        return QAudioFormat::Int32;
-    default:
-        return QAudioFormat::Unknown;
-    }
-}
-
-QAudioFormat formatAudio(const Son::FormatOnde &onde)
-{
-    QAudioFormat format;
-    format.setSampleRate(int(onde.frequence));
-    format.setChannelCount(onde.canaux);
-    format.setSampleFormat(formatEchantillon(onde.bitsParEchantillon));
-    return format;
-}
-
-/// The one player of the program. It lives as long as the application, so a sound it started
-/// always has its sink until it has played out or is replaced.
-class Lecteur : public LecteurSon
+/// The player's one connection and its one stream, driven by a single-threaded main loop that
+/// also watches the clock's requests on the standard input.
+class Lecteur
 {
 public:
-    explicit Lecteur(QCoreApplication *application) : LecteurSon(application)
+    Lecteur(const pa_sample_spec &spec, size_t octets) : spec_(spec), attendus_(octets)
     {
-        // The sink is let go when the event loop ends, while the audio backend surely stands,
-        // rather than among the application's children, whose order against the backend's own
-        // teardown is not ours to rely on.
-        connect(application, &QCoreApplication::aboutToQuit, this, &Lecteur::liberer);
-        liberation_.setSingleShot(true);
-        connect(&liberation_, &QTimer::timeout, this, &Lecteur::liberer);
-#ifdef __GLIBC__
-        // WORKAROUND: the audio backend takes a 4 MB buffer for every sound it starts and frees
-        // it when the sound is replaced. Once glibc has freed one block that large it raises its
-        // threshold for giving large blocks mappings of their own, so the next ones come from
-        // the heap, whose pages it then keeps: the program would grow by about a megabyte at
-        // some alarm and never shrink back. A fixed threshold (glibc's usual 128 kB) keeps every
-        // large block in its own mapping, returned to the system when freed.
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
+        echantillons_.reserve(octets);
+        boucle_ = pa_mainloop_new();
+        api_ = pa_mainloop_get_api(boucle_);
+        entree_ = api_->io_new(api_, STDIN_FILENO, PA_IO_EVENT_INPUT, &Lecteur::surEntree, this);
+
+        pa_proplist *proprietes = pa_proplist_new();
+        pa_proplist_sets(proprietes, PA_PROP_APPLICATION_NAME, "Horloge Orvo");
+        pa_proplist_sets(proprietes, PA_PROP_APPLICATION_ID, "org.example.HorlogeOrvo");
+        pa_proplist_sets(proprietes, PA_PROP_APPLICATION_ICON_NAME, "org.example.HorlogeOrvo");
+        contexte_ = pa_context_new_with_proplist(api_, "Horloge Orvo", proprietes);
+        pa_proplist_free(proprietes);
+        pa_context_set_state_callback(contexte_, &Lecteur::surEtatContexte, this);
+        // The connection starts while the samples are still coming. A player never starts a
+        // server of its own: a desktop without one rings the bell instead.
+        if (pa_context_connect(contexte_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            echouer();
     }
 
-    // The sink goes before the buffer it may read.
-    ~Lecteur() override
+    ~Lecteur()
     {
-        delete sortie_;
+        lacherFlux();
+        api_->io_free(entree_);
+        pa_context_set_state_callback(contexte_, nullptr, nullptr);
+        pa_context_disconnect(contexte_);
+        pa_context_unref(contexte_);
+        pa_mainloop_free(boucle_);
     }
 
-    bool jouer(const QByteArray &image, const Son::FormatOnde &onde) override
+    int executer()
     {
-        // With no audio server there is no default output: starting a sink would fail anyway.
-        const QAudioDevice sortie = QMediaDevices::defaultAudioOutput();
-        if (sortie.isNull())
-            return false;
-        const QAudioFormat format = formatAudio(onde);
-        if (sortie_ && (appareil_ != sortie || sortie_->format() != format)) {
-            sortie_->stop();
-            delete sortie_;
-            sortie_ = nullptr;
-        }
-        if (sortie_)
-            sortie_->stop();
-        else
-            sortie_ = new QAudioSink(sortie, format, this);
-        appareil_ = sortie;
-        // The sound plays in real time from now on; the sink is let go once it has surely played
-        // out, unless another sound comes first.
-        const qint64 octetsParSeconde = qint64(onde.frequence) * onde.alignement;
-        liberation_.start(int(qint64(onde.tailleDonnees) * 1000 / octetsParSeconde) +
-                          GardeApresLeSon);
-        // WORKAROUND: fed from a device, the sink hands the server one 20 ms period per timer
-        // tick and the server waits for a full buffer before it plays, which delays the start by
-        // tens of milliseconds. A buffer the size of the whole sound, written at once, starts it
-        // as soon as the server has it.
-        sortie_->setBufferSize(int(onde.tailleDonnees));
-        const char *debut = image.constData() + onde.debutDonnees;
-        QIODevice *flux = sortie_->start();
-        if (!flux || sortie_->error() != QAudio::NoError) {
-            liberer();
-            return false;
-        }
-        if (flux->write(debut, onde.tailleDonnees) == onde.tailleDonnees)
-            return true;
-        // The server took less than the whole sound: it is fed from memory period by period.
-        sortie_->stop();
-        tampon_.close();
-        image_ = image; // shared, so the bytes stay alive while they play
-        tampon_.setData(
-            QByteArray::fromRawData(image_.constData() + onde.debutDonnees, onde.tailleDonnees));
-        tampon_.open(QIODevice::ReadOnly);
-        sortie_->start(&tampon_);
-        if (sortie_->error() == QAudio::NoError)
-            return true;
-        liberer();
-        return false;
-    }
-
-    void arreter() override
-    {
-        if (sortie_)
-            sortie_->stop();
-    }
-
-    bool ouvert() const override
-    {
-        return sortie_ != nullptr;
+        int statut = 1;
+        pa_mainloop_run(boucle_, &statut);
+        return statut;
     }
 
 private:
-    // WORKAROUND: a sink left open after its sound, even idle, keeps its stream uncorked on the
-    // audio server, which then wakes the program about fifty times a second. It is closed once
-    // its sound has played, and the next sound opens a new one.
-    void liberer()
+    static void surEntree(pa_mainloop_api *, pa_io_event *, int, pa_io_event_flags_t, void *moi)
     {
-        liberation_.stop();
-        delete sortie_;
-        sortie_ = nullptr;
-        tampon_.close();
-        image_ = QByteArray();
+        static_cast<Lecteur *>(moi)->lireEntree();
     }
 
-    QAudioDevice appareil_;
-    QAudioSink *sortie_ = nullptr;
-    QByteArray image_;
-    QBuffer tampon_;
-    QTimer liberation_;
+    void lireEntree()
+    {
+        char tampon[8192];
+        const ssize_t lus = ::read(STDIN_FILENO, tampon, sizeof tampon);
+        if (lus < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (lus <= 0) {
+            // The clock has let the player go, or has ended: the player ends now.
+            quitter(0);
+            return;
+        }
+        for (ssize_t i = 0; i < lus; ++i) {
+            if (echantillons_.size() < attendus_) {
+                echantillons_.push_back(tampon[i]);
+            } else if (tampon[i] == ProtocoleSon::Jouer) {
+                ++demandes_;
+            } else if (tampon[i] == ProtocoleSon::Arreter) {
+                lacherFlux();
+            }
+        }
+        if (demandes_ > 0)
+            lancer();
+    }
+
+    static void surEtatContexte(pa_context *, void *moi)
+    {
+        auto *lecteur = static_cast<Lecteur *>(moi);
+        switch (pa_context_get_state(lecteur->contexte_)) {
+        case PA_CONTEXT_READY:
+            lecteur->lancer();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            lecteur->echouer();
+            break;
+        default:
+            break;
+        }
+    }
+
+    /// Plays the samples from their start on a new stream, replacing the one in progress, once
+    /// the server is there and every sample has come.
+    void lancer()
+    {
+        if (demandes_ == 0 || echantillons_.size() < attendus_ ||
+            pa_context_get_state(contexte_) != PA_CONTEXT_READY)
+            return;
+        lacherFlux();
+        flux_ = pa_stream_new(contexte_, "Alarme", &spec_, nullptr);
+        if (!flux_) {
+            echouer();
+            return;
+        }
+        pa_stream_set_state_callback(flux_, &Lecteur::surEtatFlux, this);
+        // A buffer the size of the whole sound, written at once: the server starts it as soon as
+        // it has it, instead of waiting for a default buffer of two seconds to fill.
+        pa_buffer_attr attributs;
+        attributs.maxlength = uint32_t(-1);
+        attributs.tlength = uint32_t(echantillons_.size());
+        attributs.prebuf = uint32_t(-1);
+        attributs.minreq = uint32_t(-1);
+        attributs.fragsize = uint32_t(-1);
+        if (pa_stream_connect_playback(flux_, nullptr, &attributs, PA_STREAM_NOFLAGS, nullptr,
+                                       nullptr) < 0)
+            echouer();
+    }
+
+    static void surEtatFlux(pa_stream *flux, void *moi)
+    {
+        auto *lecteur = static_cast<Lecteur *>(moi);
+        if (flux != lecteur->flux_)
+            return;
+        switch (pa_stream_get_state(flux)) {
+        case PA_STREAM_READY:
+            lecteur->ecrire();
+            break;
+        case PA_STREAM_FAILED:
+            lecteur->echouer();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void ecrire()
+    {
+        if (pa_stream_write(flux_, echantillons_.data(), echantillons_.size(), nullptr, 0,
+                            PA_SEEK_RELATIVE) < 0) {
+            echouer();
+            return;
+        }
+        // Started at once, whatever the server would prebuffer; its answer says it plays.
+        lacherOperation(pa_stream_trigger(flux_, &Lecteur::surDepart, this));
+        lacherOperation(pa_stream_drain(flux_, &Lecteur::surFin, this));
+    }
+
+    static void surDepart(pa_stream *flux, int reussi, void *moi)
+    {
+        auto *lecteur = static_cast<Lecteur *>(moi);
+        if (flux != lecteur->flux_)
+            return;
+        if (!reussi) {
+            lecteur->echouer();
+            return;
+        }
+        for (; lecteur->demandes_ > 0; --lecteur->demandes_)
+            lecteur->repondre(ProtocoleSon::Joue);
+    }
+
+    static void surFin(pa_stream *flux, int reussi, void *moi)
+    {
+        auto *lecteur = static_cast<Lecteur *>(moi);
+        if (flux == lecteur->flux_ && reussi)
+            lecteur->repondre(ProtocoleSon::Fini);
+    }
+
+    /// Every request not answered yet cannot play; the player ends, so that the next sound finds
+    /// the server afresh.
+    void echouer()
+    {
+        for (; demandes_ > 0; --demandes_)
+            repondre(ProtocoleSon::Impossible);
+        quitter(1);
+    }
+
+    void repondre(char reponse)
+    {
+        // The clock reads at once; a clock gone (a broken pipe) ends the player.
+        while (::write(STDOUT_FILENO, &reponse, 1) < 0) {
+            if (errno != EINTR) {
+                quitter(1);
+                return;
+            }
+        }
+    }
+
+    void lacherFlux()
+    {
+        if (!flux_)
+            return;
+        pa_stream_set_state_callback(flux_, nullptr, nullptr);
+        pa_stream_disconnect(flux_);
+        pa_stream_unref(flux_);
+        flux_ = nullptr;
+    }
+
+    static void lacherOperation(pa_operation *operation)
+    {
+        if (operation)
+            pa_operation_unref(operation);
+    }
+
+    void quitter(int statut) { api_->quit(api_, statut); }
+
+    pa_sample_spec spec_;
+    size_t attendus_;
+    std::vector<char> echantillons_;
+    int demandes_ = 0;
+    pa_mainloop *boucle_ = nullptr;
+    pa_mainloop_api *api_ = nullptr;
+    pa_io_event *entree_ = nullptr;
+    pa_context *contexte_ = nullptr;
+    pa_stream *flux_ = nullptr;
 };
+
+bool lireNombre(const char *texte, unsigned long maximum, unsigned long &nombre)
+{
+    char *fin = nullptr;
+    errno = 0;
+    nombre = std::strtoul(texte, &fin, 10);
+    return errno == 0 && fin != texte && *fin == '\0' && nombre > 0 && nombre <= maximum;
+}
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT LecteurSon *orvo_creer_lecteur_son_1(QCoreApplication *application)
+int main(int argc, char *argv[])
 {
-    return new Lecteur(application);
+    unsigned long bits = 0, frequence = 0, canaux = 0, octets = 0;
+    if (argc != 5 || !lireNombre(argv[1], 32, bits) || !lireNombre(argv[2], 384000, frequence) ||
+        !lireNombre(argv[3], PA_CHANNELS_MAX, canaux) ||
+        !lireNombre(argv[4], 64 * 1024 * 1024, octets)) {
+        std::fprintf(stderr, "usage: %s BITS FREQUENCE CANAUX OCTETS\n", argv[0]);
+        return 2;
+    }
+    pa_sample_spec spec;
+    spec.format = bits == 8    ? PA_SAMPLE_U8
+                  : bits == 16 ? PA_SAMPLE_S16LE
+                  : bits == 32 ? PA_SAMPLE_S32LE
+                               : PA_SAMPLE_INVALID;
+    spec.rate = uint32_t(frequence);
+    spec.channels = uint8_t(canaux);
+    if (!pa_sample_spec_valid(&spec) || octets % pa_frame_size(&spec) != 0) {
+        std::fprintf(stderr, "%s: format de son refusé\n", argv[0]);
+        return 2;
+    }
+    // A clock gone makes writes fail instead of ending the player with a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int drapeaux = fcntl(STDIN_FILENO, F_GETFL);
+    if (drapeaux < 0 || fcntl(STDIN_FILENO, F_SETFL, drapeaux | O_NONBLOCK) < 0)
+        return 1;
+    Lecteur lecteur(spec, octets);
+    return lecteur.executer();
 }
-
-// The entry point's name and type are the ones the program looks for.
-static_assert(std::string_view(EntreeLecteurSon) == "orvo_creer_lecteur_son_1");
-static_assert(std::is_same_v<decltype(orvo_creer_lecteur_son_1), CreerLecteurSon>);

@@ -3,11 +3,12 @@
 
 #include "alarm/FormAlarme.h"
 #include "app/Formulaires.h"
+#include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Son.h"
-#include "toolkit/Controles.h"
+#include "toolkit/CaseACocher.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
 
@@ -16,8 +17,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,19 +58,20 @@ Pas horaire(const QString &moment)
     return {Pas::Horaire, {}, false, {}, moment};
 }
 
-/// The settings file of a clock armed for 07:30 (or not, with 0).
-QByteArray configArmee(int active)
+/// The settings file of a clock armed for 07:30 (or not, with 0), showing the seconds or not.
+QByteArray configArmee(int active, bool secondes = false)
 {
-    return QByteArrayLiteral("0,48,,0,0,\"07\",\"30\",") + QByteArray::number(active) +
+    return QByteArrayLiteral("0,48,,0,") + (secondes ? "1" : "0") +
+           QByteArrayLiteral(",\"07\",\"30\",") + QByteArray::number(active) +
            QByteArrayLiteral(",0,0\r\n");
 }
 
 /// A clock started in the sandbox whose timer is held still, so that only the test ticks it.
 struct Horloge
 {
-    explicit Horloge(int active) : formulaires(etat)
+    explicit Horloge(int active, bool secondes = false) : formulaires(etat)
     {
-        Bac::ecrireConfig(configArmee(active));
+        Bac::ecrireConfig(configArmee(active, secondes));
         formulaires.demarrer();
         horloge().Timer1->setInterval(0);
     }
@@ -79,11 +89,18 @@ struct Horloge
         HeureDuJour::fixerDemarrage(demarrage);
         return tic();
     }
+    /// Ticks, then waits until the sound asked for, if any, has its outcome: the tick itself
+    /// never waits for it.
     int tic()
     {
         const int avant = Son::demandes();
         emit horloge().Timer1->Timer();
-        return Son::demandes() - avant;
+        const int sons = Son::demandes() - avant;
+        if (sons > 0 && !QTest::qWaitFor([] { return Son::enAttente() == 0; }))
+            qWarning("the sound asked for has no outcome");
+        // The outcome of a sound that could not be asked for at all comes on the next loop.
+        QCoreApplication::processEvents();
+        return sons;
     }
     QString ligne()
     {
@@ -110,6 +127,48 @@ struct Reprise
     int jours = 0; ///< days after the first tick's date
 };
 
+/// An audio server at a socket of the test's own that never plays: it refuses nothing and
+/// answers nothing, or hangs up on every client at once.
+class ServeurAudioEnPanne
+{
+public:
+    enum Genre { Absent, Muet, Raccrochant };
+
+    explicit ServeurAudioEnPanne(Genre genre)
+        : chemin_(dossier_.filePath(QStringLiteral("serveur"))), ancien_(qgetenv("PULSE_SERVER"))
+    {
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(chemin_));
+        if (genre == Absent)
+            return;
+        ecoute_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        qstrncpy(adresse.sun_path, QFile::encodeName(chemin_).constData(), sizeof adresse.sun_path);
+        if (::bind(ecoute_, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0 ||
+            ::listen(ecoute_, 64) != 0)
+            qFatal("no socket for the audio server");
+        if (genre == Raccrochant) {
+            raccrocheur_ = std::make_unique<QSocketNotifier>(ecoute_, QSocketNotifier::Read);
+            QObject::connect(raccrocheur_.get(), &QSocketNotifier::activated,
+                             [this] { ::close(::accept(ecoute_, nullptr, nullptr)); });
+        }
+    }
+    ~ServeurAudioEnPanne()
+    {
+        raccrocheur_.reset();
+        if (ecoute_ >= 0)
+            ::close(ecoute_);
+        qputenv("PULSE_SERVER", ancien_);
+    }
+
+private:
+    QTemporaryDir dossier_;
+    QString chemin_;
+    QByteArray ancien_;
+    int ecoute_ = -1;
+    std::unique_ptr<QSocketNotifier> raccrocheur_;
+};
+
 /// Where the settings panel stands when the notice's OK is pressed.
 enum class Panneau { NonCharge, ChargeCache, Ouvert };
 
@@ -118,6 +177,7 @@ enum class Panneau { NonCharge, ChargeCache, Ouvert };
 Q_DECLARE_METATYPE(QList<Pas>)
 Q_DECLARE_METATYPE(QList<Reprise>)
 Q_DECLARE_METATYPE(Panneau)
+Q_DECLARE_METATYPE(ServeurAudioEnPanne::Genre)
 
 class TestAlarme : public QObject
 {
@@ -132,6 +192,8 @@ private slots:
     void okAuClavier();
     void sansSortieAudio_data();
     void sansSortieAudio();
+    void serveurAudioEnPanne_data();
+    void serveurAudioEnPanne();
     void noticeCommeDessinee();
     void fermetureDeLHorloge();
     void rattrapage_data();
@@ -360,6 +422,40 @@ void TestAlarme::sansSortieAudio()
         QCOMPARE(notice.Label1->text(), QStringLiteral("Alarme 1 "));
     }
     QVERIFY(h.formulaires.alarmeChargee());
+}
+
+void TestAlarme::serveurAudioEnPanne_data()
+{
+    QTest::addColumn<ServeurAudioEnPanne::Genre>("genre");
+    QTest::newRow("no server at the address") << ServeurAudioEnPanne::Absent;
+    QTest::newRow("a server that never answers") << ServeurAudioEnPanne::Muet;
+    QTest::newRow("a server that hangs up at once") << ServeurAudioEnPanne::Raccrochant;
+}
+
+void TestAlarme::serveurAudioEnPanne()
+{
+    QFETCH(ServeurAudioEnPanne::Genre, genre);
+    // Whatever an earlier test left behind goes first.
+    Son::fermer();
+    ServeurAudioEnPanne serveur(genre);
+    Bac bac;
+    Horloge h(1, true);
+    for (const QTime heure : {QTime(7, 30, 0), QTime(7, 30, 1), QTime(7, 30, 2)}) {
+        const QByteArray ou = heure.toString().toUtf8();
+        const int sonnettes = Son::sonnettes();
+        HeureDuJour::fixer(heure);
+        emit h.horloge().Timer1->Timer();
+        // The tick has come back with the face written, before the sound has any outcome.
+        QVERIFY2(Son::enAttente() == 1, ou);
+        QCOMPARE(h.horloge().Label1->text(), heure.toString(QStringLiteral("hh:mm:ss")));
+        QVERIFY2(h.formulaires.alarme().isVisible(), ou);
+        // Then the sound is given up, within its bound: the bell rings instead, and says why.
+        QTRY_COMPARE(Son::enAttente(), 0);
+        QVERIFY2(Son::sonnettes() - sonnettes == 1, ou);
+        QCOMPARE(h.formulaires.alarme().ligne(FormAlarme::Ligne::Son), SonIndisponible);
+    }
+    // A player stuck on the server is not kept: each sound starts from nothing.
+    QTRY_VERIFY(!Son::lecteurEnMarche());
 }
 
 void TestAlarme::noticeCommeDessinee()

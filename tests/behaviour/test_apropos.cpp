@@ -9,6 +9,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/Liens.h"
+#include "toolkit/Cadre.h"
 #include "toolkit/Onglets.h"
 
 #include <QGroupBox>

@@ -46,8 +46,6 @@ QImage commeUnLibelle(const Cadran &cadran)
     return libelle.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-static int nDump=0;
-bool memes(const QImage &a, const QImage &b){ if(a==b) return true; ++nDump; a.save(QString("/tmp/cad_%1_a.png").arg(nDump)); b.save(QString("/tmp/cad_%1_b.png").arg(nDump)); qWarning("dump %d %dx%d %dx%d", nDump, a.width(),a.height(),b.width(),b.height()); return false;}
 QImage rendu(QWidget &w)
 {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -209,15 +207,15 @@ void TestCadran::seulsLesCaracteresChangesSontRepeints()
     cadran.adjustSize();
     QTRY_VERIFY(!peintures.region().isEmpty());
     const QRegion peinte = peintures.prendre();
-    qWarning() << peinte << cadran.text() << cadran.rendus() << rendus;
-    QVERIFY(memes(aLEcran(cadran), commeUnLibelle(cadran)));
+    QCOMPARE(aLEcran(cadran), commeUnLibelle(cadran));
     if (changes < 8) {
         // Nothing left of the first changed character is painted.
         int premier = 0;
         while (avant.at(premier) == apres.at(premier))
             ++premier;
-        QVERIFY2(peinte.boundingRect().left() >= gaucheDe(cadran, apres, premier),
-                 qPrintable(QStringLiteral("painted from x = %1").arg(peinte.boundingRect().left())));
+        QVERIFY2(
+            peinte.boundingRect().left() >= gaucheDe(cadran, apres, premier),
+            qPrintable(QStringLiteral("painted from x = %1").arg(peinte.boundingRect().left())));
     }
 
     // The same text again paints nothing; one more change paints that character's cell only.
@@ -311,14 +309,18 @@ void TestCadran::tailleSuitLeTexte_data()
     QTest::addColumn<QString>("avant");
     QTest::addColumn<QString>("apres");
     QTest::addColumn<int>("points"); // the font's size for the second text
-    QTest::newRow("digits of one advance") << QStringLiteral("07:05:42") << QStringLiteral("18:59:59") << 48;
-    QTest::newRow("letters of other advances") << QStringLiteral("iiii") << QStringLiteral("mmmm") << 48;
+    QTest::newRow("digits of one advance")
+        << QStringLiteral("07:05:42") << QStringLiteral("18:59:59") << 48;
+    QTest::newRow("letters of other advances")
+        << QStringLiteral("iiii") << QStringLiteral("mmmm") << 48;
     QTest::newRow("seconds shown") << QStringLiteral("07:05") << QStringLiteral("07:05:42") << 48;
     QTest::newRow("seconds hidden") << QStringLiteral("07:05:42") << QStringLiteral("07 05") << 48;
-    QTest::newRow("a twelve-hour time") << QStringLiteral("7:05:42 PM") << QStringLiteral("7:05:42 AM") << 48;
+    QTest::newRow("a twelve-hour time")
+        << QStringLiteral("7:05:42 PM") << QStringLiteral("7:05:42 AM") << 48;
     QTest::newRow("a character from another font")
         << QStringLiteral("07:05") << QStringLiteral("07\u223605") << 48;
-    QTest::newRow("same text, larger font") << QStringLiteral("07:05") << QStringLiteral("07:05") << 49;
+    QTest::newRow("same text, larger font")
+        << QStringLiteral("07:05") << QStringLiteral("07:05") << 49;
 }
 
 void TestCadran::tailleSuitLeTexte()

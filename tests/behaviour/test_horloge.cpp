@@ -12,6 +12,7 @@
 #include "toolkit/Conversion.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>

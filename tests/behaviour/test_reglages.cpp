@@ -7,10 +7,14 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "panel/FormatsAlarme.h"
-#include "toolkit/Controles.h"
+#include "toolkit/CadreLegende.h"
+#include "toolkit/CaseACocher.h"
+#include "toolkit/Defilement.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
 #include "toolkit/Onglets.h"
+#include "toolkit/TexteHeure.h"
+#include "toolkit/ZoneTexte.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program never looks for its libraries in the current directory or relative to it: every
-# RPATH/RUNPATH entry of its dynamic section and of its sound module's, in the build tree and
+# RPATH/RUNPATH entry of its dynamic section and of its sound player's, in the build tree and
 # once installed, is an absolute path or starts at the program's own place ($ORIGIN). An empty
 # entry, which the loader reads as the current directory, or a relative one fails.
-# Usage: chemins_bibliotheques.sh BINARY BUILD_DIR CMAKE MODULE
+# Usage: chemins_bibliotheques.sh BINARY BUILD_DIR CMAKE PLAYER
 set -euo pipefail
 binaire="$1"
 construction="$2"
@@ -38,5 +38,5 @@ verifier "$module"
 "$cmake" --install "$construction" --prefix "$installe" >/dev/null
 verifier "$installe/bin/$(basename "$binaire")"
 module_installe=$(find "$installe" -name "$(basename "$module")")
-[ -n "$module_installe" ] || echec "module $(basename "$module") non installé"
+[ -n "$module_installe" ] || echec "lecteur $(basename "$module") non installé"
 verifier "$module_installe"

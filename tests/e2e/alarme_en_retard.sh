@@ -9,14 +9,16 @@ demarrer_pulse
 
 printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
 enregistrer "$PRIVE/son.raw"
-fausser_heure 07:29:50 3
+fausser_heure_mobile 07:29:50 3
 lancer_horloge "${HEURE_FAUSSE[@]}"
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 
-# Frozen from 07:29:53 to 07:31:03 on its wall clock: 70 s, the whole armed minute.
+# Frozen from 07:29:53 to 07:31:03 on its clocks: 70 s, the whole armed minute. Its wall,
+# monotonic and boot-time clocks move on together while it is stopped, as a real freeze of that
+# length moves them.
 jusqua $(((FRONTIERE + 3) * 1000000000))
 kill -STOP "$HORLOGE_PID"
-jusqua $(((FRONTIERE + 73) * 1000000000))
+avancer_heure 70
 kill -CONT "$HORLOGE_PID"
 
 notice=$(attendre_fenetre '^Alarme  07:31$' 8)
@@ -28,7 +30,9 @@ attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
 [ "$(pixels_non_rouges "$notice" 8 41 171 15)" -gt 0 ] || echec "pas de ligne sous la légende"
 [ "$(champ 8)" = 1 ] || echec "l'alarme n'est plus armée avant OK"
 
-sleep 2
+# It rings on: a second burst of sound before OK.
+deux_salves() { [ "$(salves "$PRIVE/son.raw" | wc -l)" -ge 2 ]; }
+attendre 10 deux_salves || echec "pas de deuxième salve avant OK: $(salves "$PRIVE/son.raw" | tr '\n' ' ')"
 xdotool mousemove --window "$notice" 92 68 click 1
 attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:31$' | grep -q ." \
     || echec "la notice est restée ouverte après OK"

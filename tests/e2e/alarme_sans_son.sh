@@ -7,7 +7,7 @@
 # Usage: alarme_sans_son.sh BINARY [sans-serveur|sans-module]
 #   sans-serveur  no audio server to reach (the default)
 #   sans-module   an audio server, but the program is a copy in a folder without its sound
-#                 module: it says so once on standard error and plays nothing on the server
+#                 player: it says so once on standard error and plays nothing on the server
 source "$(dirname "$0")/lib.sh"
 mode="${2:-sans-serveur}"
 demarrer_x
@@ -63,13 +63,13 @@ for ((i = 1; i < ${#sonneries[@]}; i++)); do
 done
 
 if [ "$mode" = sans-module ]; then
-    [ -z "$(pactl list short sink-inputs)" ] || echec "un flux sur le serveur audio sans module de son"
+    [ -z "$(pactl list short sink-inputs)" ] || echec "un flux sur le serveur audio sans lecteur de son"
     fermer "$horloge"
-    # One line for the whole run, naming the module looked for and why it did not load.
-    lignes=$(grep -c 'module de son' "$PRIVE/sortie.log" || true)
-    [ "$lignes" -eq 1 ] || echec "$lignes lignes sur le module de son: $(cat "$PRIVE/sortie.log")"
-    grep 'module de son' "$PRIVE/sortie.log" | grep -q 'horloge-orvo-son\.so non chargé (.\+)' \
-        || echec "la ligne ne nomme pas le module et la raison: $(cat "$PRIVE/sortie.log")"
+    # One line for the whole run, naming the player looked for and why it did not start.
+    lignes=$(grep -c 'lecteur de son' "$PRIVE/sortie.log" || true)
+    [ "$lignes" -eq 1 ] || echec "$lignes lignes sur le lecteur de son: $(cat "$PRIVE/sortie.log")"
+    grep 'lecteur de son' "$PRIVE/sortie.log" | grep -q 'horloge-orvo-son non lancé (.\+)' \
+        || echec "la ligne ne nomme pas le lecteur et la raison: $(cat "$PRIVE/sortie.log")"
 else
     fermer "$horloge"
 fi

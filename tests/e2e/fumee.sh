@@ -23,18 +23,19 @@ chiffres() {
         +opaque white -format '%@ %w %h\n' info: | sed 's/[x+]/ /g'
 }
 
-# The first second: the face already shows hours and minutes (five characters, about 155 pixels
-# at 48 points), not the design text "00:00:00" (about 240).
-sleep 0.5
-read -r w h x y cw ch < <(chiffres "$horloge")
-[ "$w" -gt 100 ] && [ "$w" -lt 200 ] || echec "chiffres de $w px de large dans la première seconde"
+# From its first tick the face shows hours and minutes (five characters, about 155 pixels at 48
+# points), not the design text "00:00:00" (about 240). How soon after the start is a measure of
+# the benches (bench/comparaison.sh), not a check of a test on a machine of any load.
+w=0
+heure_minutes() { read -r w h x y cw ch < <(chiffres "$horloge") && [ "$w" -gt 100 ] && [ "$w" -lt 200 ]; }
+attendre 20 heure_minutes || echec "chiffres de $w px de large au lieu de l'heure et des minutes"
 
-# Past the first refit: the whole face (72 pixels high at 48 points) inside the client area.
-sleep 1
-read -r w h x y cw ch < <(chiffres "$horloge")
-[ "$ch" -ge 72 ] || echec "zone client de $ch px de haut pour un cadran de 72"
-[ "$h" -ge 40 ] && [ "$y" -ge 3 ] && [ $((y + h)) -le $((ch - 3)) ] && [ "$x" -ge 1 ] &&
-    [ $((x + w)) -le $((cw - 1)) ] || echec "cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"
+# Once refitted: the whole face (72 pixels high at 48 points) inside the client area.
+cadran_entier() {
+    read -r w h x y cw ch < <(chiffres "$horloge") && [ "$ch" -ge 72 ] && [ "$h" -ge 40 ] &&
+        [ "$y" -ge 3 ] && [ $((y + h)) -le $((ch - 3)) ] && [ "$x" -ge 1 ] && [ $((x + w)) -le $((cw - 1)) ]
+}
+attendre 20 cadran_entier || echec "cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"
 read -r gauche droite haut bas < <(cadre "$horloge")
 exterieur=$(taille_exterieure "$horloge")
 origine=$(origine_cadre "$horloge")
@@ -42,8 +43,11 @@ echo "ok: $GESTIONNAIRE_FENETRES, horloge: cadre $gauche,$droite,$haut,$bas, cli
 
 # Past the refit nothing is saved without the user: the panel's load sequence applies the six
 # stored settings of a fresh record (six saves), the refit's two assignments save once each.
-sleep 1
-sauvegardes=$(grep -c '^sauvegarde' "$PRIVE/sauvegardes.log" || true)
+sauvegardes() { grep -c '^sauvegarde' "$PRIVE/sauvegardes.log" || true; }
+huit_sauvegardes() { [ "$(sauvegardes)" -ge 8 ]; }
+attendre 20 huit_sauvegardes || true
+sleep 1 # time for a save too many to show: what must not happen has no end to wait for
+sauvegardes=$(sauvegardes)
 [ "$sauvegardes" -eq 8 ] ||
     echec "$sauvegardes sauvegardes au démarrage au lieu de 8: $(tr '\n' ' ' <"$PRIVE/sauvegardes.log")"
 

@@ -3,6 +3,7 @@
 // take no input through XTest (Xwayland under a headless compositor has no pointer at all):
 //   gestes-x11 clic WID X Y   a left button press and release at X, Y of the window's client area
 //   gestes-x11 fermer WID     the window manager's request to close the window (WM_DELETE_WINDOW)
+// It leaves once the X server has taken the events (see main), so a gesture is made once.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -100,7 +101,17 @@ int main(int argc, char **argv)
              static_cast<int16_t>(std::atoi(argv[4])));
     else
         fermer(c, fenetre);
-    xcb_flush(c);
+    // xcb_disconnect closes the socket without waiting for the server, which then drops what it
+    // has not read yet from a client that is gone: sent that way, the events are lost now and
+    // then (most clicks on a bare Xvfb). A request with a reply is answered only after every
+    // earlier request of the connection has been carried out, the events sent with them.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const bool erreur = xcb_connection_has_error(c) != 0;
     xcb_disconnect(c);
+    if (erreur) {
+        std::fprintf(stderr,
+                     "gestes-x11: the X connection broke before the server took the events\n");
+        return 1;
+    }
     return 0;
 }

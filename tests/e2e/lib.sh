@@ -6,6 +6,18 @@
 # default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, or weston
 # (weston's headless compositor with Xwayland: a Wayland session; ORVO_GESTES_X11 then names the
 # tool that clicks and closes, as Xwayland there has no pointer to move).
+#
+# How a test uses it (every step waits on what it can see, never on a fixed time):
+#   - start each background process with `... &` then `PIDS+=($!)`: nettoyer ends them, the last
+#     started first, and SIGKILLs one that outlives SIGTERM by ORVO_DELAI_TERM seconds;
+#   - wait with `attendre SECONDES COMMAND...` (the command, a shell function included, is run
+#     again until it succeeds; write `attendre 5 sh -c "..."` or a function for a condition that
+#     reads something anew on each try: the arguments are expanded once);
+#   - make a gesture once with `geste_jusqua SECONDES CONDITION COMMAND...` (never again until its
+#     effect shows); a new tool that sends X events must wait for the server (a round trip)
+#     before it leaves, as xdotool, wmctrl and gestes-x11 do;
+#   - keep files in $PRIVE (logs: NAME.log there are kept in $ORVO_JOURNAUX when the test fails)
+#     and give the clock $TRAVAIL; HOME and XDG_RUNTIME_DIR already point into $PRIVE.
 set -euo pipefail
 
 HORLOGE="$1"
@@ -16,23 +28,53 @@ PIDS=()
 # The user's runtime directory, where the clock keeps the lock of its folder.
 export XDG_RUNTIME_DIR="$PRIVE/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A home of the test's own: what the clock, the window managers and the tools keep in the user's
+# home (caches, logs, session bus addresses) stays in the test's folder.
+export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
+    XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
+mkdir -p "$HOME"
 
-# enfant PID: whether the process is still a child of the test (a PID whose process has ended
-# and been waited for may belong to another program by now).
+# enfant PID: whether the process is still a live child of the test (a PID whose process has
+# ended and been waited for may belong to another program by now; one that has ended and not yet
+# been waited for is a zombie, and needs no signal).
 enfant() {
-    local etat
+    local etat parent
     etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     etat=${etat##*) }
-    read -r _ parent _ <<<"$etat"
-    [ "$parent" = "$$" ]
+    read -r etat parent _ <<<"$etat"
+    [ "$parent" = "$$" ] && [ "$etat" != Z ]
 }
 
+# Seconds a process is given to end after SIGTERM at clean-up before it gets SIGKILL.
+ORVO_DELAI_TERM=${ORVO_DELAI_TERM:-5}
+
+# Where a failed test leaves the logs of its private folder (the clock's output, the window
+# manager's...): ORVO_JOURNAUX, set by the test command for each test in the build tree.
+[ -z "${ORVO_JOURNAUX:-}" ] || rm -rf "$ORVO_JOURNAUX"
+
+# nettoyer [STATUT]: ends what the test started, the last started first (the clock before its
+# window manager, the window manager before its X server), each with SIGTERM, then SIGKILL if it
+# is still there after ORVO_DELAI_TERM seconds; then removes the test's folders, first keeping
+# their logs in ORVO_JOURNAUX if the test failed (STATUT, by default the status it exits with).
 nettoyer() {
-    local pid
-    for pid in "${PIDS[@]}"; do
-        if enfant "$pid"; then kill "$pid" 2>/dev/null || true; fi
+    local statut=${1:-$?} i pid limite
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${PIDS[i]}
+        enfant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
+        kill "$pid" 2>/dev/null || true
+        limite=$(($(date +%s%N) + ORVO_DELAI_TERM * 1000000000))
+        while enfant "$pid" && [ "$(date +%s%N)" -lt "$limite" ]; do sleep 0.02; done
+        if enfant "$pid"; then
+            echo "note: le processus $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignore SIGTERM: SIGKILL" >&2
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
+        wait "$pid" 2>/dev/null || true
     done
-    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    if [ "$statut" -ne 0 ] && [ -n "${ORVO_JOURNAUX:-}" ]; then
+        mkdir -p "$ORVO_JOURNAUX"
+        cp "$PRIVE"/*.log "$ORVO_JOURNAUX/" 2>/dev/null || true
+        cp -r "$TRAVAIL" "$ORVO_JOURNAUX/travail" 2>/dev/null || true
+    fi
     rm -rf "$TRAVAIL" "$PRIVE"
 }
 trap nettoyer EXIT
@@ -241,28 +283,24 @@ demander_fermeture() {
     wmctrl -i -c "$1"
 }
 
-# geste_jusqua SECONDES CONDITION GESTE...: makes the gesture (a command) and waits, SECONDES at
-# most, for the shell condition that shows its effect; false if it never shows.
-# WORKAROUND: Xwayland under weston's headless compositor has no seat, and now and then drops an
-# event sent to a window: there the gesture is made again each second until its effect shows.
-# Only gestures that do nothing once their effect shows are given here.
+# geste_jusqua SECONDES CONDITION GESTE...: makes the gesture (a command) once, then waits
+# SECONDES at most for the shell condition that shows its effect; false, saying which gesture,
+# if it never shows. The gesture is never made again: every tool that sends the tests' X events
+# leaves only once the X server has taken them (xdotool and wmctrl through Xlib's XCloseDisplay,
+# which waits for the server; gestes-x11 with a round trip of its own), so an effect that does
+# not show is a fault to see, not a lost event to make up for.
 geste_jusqua() {
     local secondes=$1 condition=$2
     shift 2
-    if [ "$GESTIONNAIRE_FENETRES" != weston ]; then
-        "$@"
-        attendre "$secondes" sh -c "$condition"
-        return
-    fi
-    local limite=$(($(date +%s) + secondes))
-    until "$@" && attendre 1 sh -c "$condition"; do
-        [ "$(date +%s)" -lt "$limite" ] || return 1
-    done
+    "$@" || { echo "geste en échec: $*" >&2; return 1; }
+    attendre "$secondes" sh -c "$condition" && return
+    echo "geste sans effet en $secondes s: $* (attendu: $condition)" >&2
+    return 1
 }
 
 # fermer ID: closes the clock's window through the window manager; the clock must end, status 0.
 fermer() {
-    geste_jusqua 10 "! kill -0 $HORLOGE_PID" demander_fermeture "$1" || true
+    demander_fermeture "$1"
     attendre_fin_normale "$HORLOGE_PID"
 }
 
@@ -334,6 +372,24 @@ fausser_heure() {
     FRONTIERE=$(($(date +%s) + 1 + $2))
     HEURE_FAUSSE=(LD_PRELOAD="$bibliotheque" FAKETIME="$(printf '%+d' $((cible - FRONTIERE)))"
         FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
+# fausser_heure_mobile HH:MM:SS SECONDES: as fausser_heure, with the faked time read from a file
+# that avancer_heure changes while the clock runs, and the clock's monotonic and boot-time clocks
+# faked along with its wall clock: moved forward together, they show the clock what a process
+# frozen for that long sees when it resumes.
+fausser_heure_mobile() {
+    fausser_heure "$1" "$2"
+    DECALAGE=${HEURE_FAUSSE[1]#FAKETIME=}
+    printf '%s\n' "$DECALAGE" >"$PRIVE/decalage"
+    HEURE_FAUSSE=("${HEURE_FAUSSE[0]}" FAKETIME_TIMESTAMP_FILE="$PRIVE/decalage" FAKETIME_NO_CACHE=1)
+}
+
+# avancer_heure SECONDES: moves the clocks faked by fausser_heure_mobile forward, at once.
+avancer_heure() {
+    DECALAGE=$(printf '%+d' $((DECALAGE + $1)))
+    printf '%s\n' "$DECALAGE" >"$PRIVE/decalage.nouveau"
+    mv "$PRIVE/decalage.nouveau" "$PRIVE/decalage"
 }
 
 # jusqua NANOSECONDES: sleeps until the real clock reaches that instant (since the epoch).

@@ -19,12 +19,13 @@ liberer_dossier() {
     chmod u+w "$TRAVAIL" 2>/dev/null || true
 }
 fin() {
+    local statut=$?
     if [ -n "$HORLOGE_PID" ]; then
         kill -9 "$HORLOGE_PID" 2>/dev/null || true
         wait "$HORLOGE_PID" 2>/dev/null || true
     fi
     liberer_dossier
-    nettoyer
+    nettoyer "$statut"
 }
 trap fin EXIT
 

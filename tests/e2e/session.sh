@@ -26,19 +26,19 @@ rapport() {
     attendre 10 sh -c "[ \$(grep -cx '$1' '$PRIVE/rapports') -ge $2 ]" \
         || echec "pas de rapport « $1 » n°$2: $(tr '\n' ' ' <"$PRIVE/rapports")"
 }
-# deplacer ID X Y: moves the window (its client area) there, lets a tick capture the place (which it does not save) and
-# sets X and Y to the frame's origin.
+# deplacer ID X Y: moves the window (its client area) there, once, waits until it stands there
+# (within a pixel) and sets X and Y to the frame's origin.
+client_en() {
+    local cx cy
+    cx=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+    cy=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+    [ $((cx - $2)) -ge -1 ] && [ $((cx - $2)) -le 1 ] && [ $((cy - $3)) -ge -1 ] && [ $((cy - $3)) -le 1 ]
+}
 deplacer() {
-    local essai cx cy
-    for essai in 1 2 3 4 5; do
-        xdotool windowmove "$1" "$2" "$3"
-        sleep 1.2
-        cx=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-        cy=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-        read -r X Y < <(origine_cadre "$1")
-        [ $((cx - $2)) -ge -1 ] && [ $((cx - $2)) -le 1 ] && [ $((cy - $3)) -ge -1 ] && [ $((cy - $3)) -le 1 ] && return
-    done
-    echec "la fenêtre ne va pas en $2,$3 (elle est en $cx,$cy)"
+    xdotool windowmove "$1" "$2" "$3"
+    attendre 10 client_en "$1" "$2" "$3" ||
+        echec "la fenêtre ne va pas en $2,$3 (elle est en $(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd,))"
+    read -r X Y < <(origine_cadre "$1")
 }
 vivante() {
     sleep 0.5

@@ -109,6 +109,20 @@ id_c=$(fenetre_de "$pid_c")
 grep -q . "$PRIVE/sortie.log" && echec "les horloges ont écrit: $(cat "$PRIVE/sortie.log")"
 echo "ok: verrou vide d'un processus tué en le prenant repris ($pid_c)"
 
+# Process numbers are reused: a copy killed outright whose number now belongs to another running
+# program, here a clock of another folder, leaves a lock that still names a live process. The
+# running copy holds its lock file locked as long as it lives; the next start takes over one that
+# nobody holds.
+kill -9 "$pid_c"
+attendre_fin "$pid_c" 10
+[ -f "$verrou" ] || echec "pas de verrou laissé par C à $verrou"
+sed -i "1s/.*/$pid_b/" "$verrou"
+lancer_dans "$TRAVAIL"
+pid_c=$HORLOGE_PID
+id_c=$(fenetre_de "$pid_c")
+grep -q . "$PRIVE/sortie.log" && echec "les horloges ont écrit: $(cat "$PRIVE/sortie.log")"
+echo "ok: verrou d'un processus mort dont le numéro est repris par une autre horloge repris ($pid_c)"
+
 HORLOGE_PID=$pid_c
 fermer "$id_c"
 HORLOGE_PID=$pid_b

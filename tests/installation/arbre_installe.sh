@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The installed tree, as `cmake --install` lays it out under a temporary prefix: the launcher, the
 # AppStream file, the icon at every size and the manual page each pass the desktop's own checks;
-# the installed program finds its sound module where it is installed, and without it still rings.
+# the installed program starts its sound player where it is installed, and without it still rings.
 # Usage: arbre_installe.sh BUILD_FOLDER SOURCE_FOLDER
 set -euo pipefail
 CONSTRUCTION="$1"
@@ -18,45 +18,55 @@ id=org.example.HorlogeOrvo
 
 [ -x "$RACINE/usr/bin/horloge-orvo" ] || echec "pas d'exécutable dans bin/"
 bibliotheques=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$CONSTRUCTION/CMakeCache.txt")
-module="usr/$bibliotheques/horloge-orvo/horloge-orvo-son.so"
+module="usr/$bibliotheques/horloge-orvo/horloge-orvo-son"
 
 # sonner JOURNAL: the installed program, offscreen, armed for the minute its faked wall clock
-# starts in, with no audio server to reach, until its first alarm tick has come and gone (the
-# bell then replaces the sound), then asked to end; its standard error goes to JOURNAL. Sets
-# MODULE_CHARGE to the sound module's path as the running program mapped it, if it did.
+# starts in, with an audio server that accepts and never answers (so that each sound's player
+# waits, and is ended, before the bell replaces the sound), until a player has been seen or three
+# seconds have passed, then asked to end; its standard error goes to JOURNAL. Sets LECTEUR_LANCE
+# to the program file of the first player the clock started, if it did.
 sonner() {
-    local travail="$RACINE/travail" pid faketime
+    local travail="$RACINE/travail" pid muet faketime enfant
     faketime=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
     rm -rf "$travail" && mkdir -p -m 700 "$travail/run"
+    python3 -c 'import socket,sys,time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(9); time.sleep(60)' \
+        "$travail/muet" &
+    muet=$!
+    for _ in $(seq 100); do [ -S "$travail/muet" ] && break; sleep 0.05; done
     printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$travail/config.cfg"
     (cd "$travail" && exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$travail/run" \
-        PULSE_SERVER="unix:$travail/aucun-serveur" LD_PRELOAD="$faketime" \
+        PULSE_SERVER="unix:$travail/muet" LD_PRELOAD="$faketime" \
         FAKETIME="@2026-12-22 07:30:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
         "$RACINE/usr/bin/horloge-orvo" 2>"$1") &
     pid=$!
-    MODULE_CHARGE=""
-    # The first alarm tick comes at once; two more seconds show the program still ticking.
+    LECTEUR_LANCE=""
+    # The first alarm tick comes at once, and one every second after it.
     for _ in $(seq 60); do
-        MODULE_CHARGE=$(grep -o -m 1 '/.*horloge-orvo-son\.so' "/proc/$pid/maps" 2>/dev/null) || true
-        [ -z "$MODULE_CHARGE" ] && ! grep -q 'module de son' "$1" 2>/dev/null || break
+        for enfant in $(ps -o pid= --ppid "$pid"); do
+            LECTEUR_LANCE=$(readlink "/proc/$enfant/exe" 2>/dev/null) && break
+        done
+        [ -z "$LECTEUR_LANCE" ] && ! grep -q 'lecteur de son' "$1" 2>/dev/null || break
         sleep 0.05
     done
-    sleep 2
+    sleep 1
     kill -0 "$pid" 2>/dev/null || echec "le programme installé s'est arrêté pendant l'alarme"
     kill -TERM "$pid"
     wait "$pid" || echec "le programme installé finit avec le statut $?"
+    kill "$muet"
+    wait "$muet" 2>/dev/null || true
 }
 
 sonner "$RACINE/journal"
-[ "$MODULE_CHARGE" = "$RACINE/$module" ] \
-    || echec "module de son chargé: « $MODULE_CHARGE » au lieu de $RACINE/$module"
-if grep -q 'module de son' "$RACINE/journal"; then echec "$(cat "$RACINE/journal")"; fi
-# Without its module the alarm still rings: one line says so for the whole run.
+[ "$LECTEUR_LANCE" = "$RACINE/$module" ] \
+    || echec "lecteur de son lancé: « $LECTEUR_LANCE » au lieu de $RACINE/$module"
+if grep -q 'lecteur de son' "$RACINE/journal"; then echec "$(cat "$RACINE/journal")"; fi
+# Without its player the alarm still rings: one line says so for the whole run.
 mv "$RACINE/$module" "$RACINE/module-retire"
 sonner "$RACINE/journal"
-[ -z "$MODULE_CHARGE" ] || echec "module chargé de $MODULE_CHARGE"
-lignes=$(grep -c "module de son $RACINE/$module non chargé (.\+)" "$RACINE/journal" || true)
-[ "$lignes" -eq 1 ] || echec "$lignes lignes sur le module absent: $(cat "$RACINE/journal")"
+[ -z "$LECTEUR_LANCE" ] || echec "lecteur lancé de $LECTEUR_LANCE"
+lignes=$(grep -c "lecteur de son $RACINE/$module non lancé (.\+)" "$RACINE/journal" || true)
+[ "$lignes" -eq 1 ] || echec "$lignes lignes sur le lecteur absent: $(cat "$RACINE/journal")"
 mv "$RACINE/module-retire" "$RACINE/$module"
 rm -rf "$RACINE/travail" "$RACINE/journal"
 

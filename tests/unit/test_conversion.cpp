@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/HeureDuJour.h"
 #include "toolkit/Conversion.h"
 #include "toolkit/Minuterie.h"
+#include "toolkit/TexteHeure.h"
 
 #include <QTest>
 

@@ -32,8 +32,21 @@ void recevoir(Encadrement &e, const Nouvelles &nouvelles)
     }
 }
 
-/// Long enough for the bound on any loaded machine.
-constexpr int AttenteLarge = Encadrement::AttenteMax * 20;
+// The tests' bounds, in milliseconds: short, the one for promised extents the longer, as in the
+// program.
+constexpr int BorneMax = 20;
+constexpr int BorneExtents = 40;
+/// Long enough for a bound on any loaded machine.
+constexpr int AttenteLarge = 10000;
+
+/// A window's framing with the tests' bounds.
+struct EncadrementDEssai : Encadrement
+{
+    explicit EncadrementDEssai(std::function<QMargins()> arbre, int attenteExtents = BorneExtents)
+        : Encadrement(std::move(arbre), BorneMax, attenteExtents)
+    {
+    }
+};
 } // namespace
 
 Q_DECLARE_METATYPE(Nouvelles)
@@ -91,7 +104,7 @@ void TestEncadrement::notice()
     QFETCH(QMargins, cadre);
     QFETCH(int, notices);
 
-    Encadrement e([arbre] { return arbre; });
+    EncadrementDEssai e([arbre] { return arbre; });
     QSignalSpy encadree(&e, &Encadrement::encadree);
     // Before the window shows, nothing frames it.
     recevoir(e, nouvelles);
@@ -112,7 +125,7 @@ void TestEncadrement::notice()
     QCOMPARE(encadree.count(), notices);
 
     // Once framed the bound says nothing more.
-    QTest::qWait((annoncees ? Encadrement::AttenteExtents : Encadrement::AttenteMax) + 300);
+    QTest::qWait((annoncees ? BorneExtents : BorneMax) * 2);
     QCOMPARE(encadree.count(), notices);
     QCOMPARE(e.cadre(), cadre);
 }
@@ -122,10 +135,11 @@ void TestEncadrement::extentsPromisesEnRetard()
     // A window manager that promises extents, slow to publish them on a loaded machine: the
     // window waits for them past the bound of a desktop without one, and is framed once, with
     // them, not first with the tree's frame (which would refit the window twice).
-    Encadrement e([] { return QMargins(30, 50, 30, 40); });
+    // Promised extents waited for long, so that no loaded machine reaches that bound here.
+    EncadrementDEssai e([] { return QMargins(30, 50, 30, 40); }, AttenteLarge);
     QSignalSpy encadree(&e, &Encadrement::encadree);
     e.montree(true);
-    QTest::qWait(Encadrement::AttenteMax * 2);
+    QTest::qWait(BorneMax * 2);
     QCOMPARE(encadree.count(), 0);
     QVERIFY(!e.estEncadree());
     e.extentsPubliees(QMargins(1, 20, 1, 5));
@@ -135,7 +149,7 @@ void TestEncadrement::extentsPromisesEnRetard()
 
 void TestEncadrement::fenetreCacheeAttendDeNouveau()
 {
-    Encadrement e([] { return QMargins(); });
+    EncadrementDEssai e([] { return QMargins(); });
     QSignalSpy encadree(&e, &Encadrement::encadree);
     e.montree(true);
     e.extentsPubliees(QMargins(1, 20, 1, 5));
@@ -146,7 +160,7 @@ void TestEncadrement::fenetreCacheeAttendDeNouveau()
     QCOMPARE(e.cadre(), QMargins());
     // Hidden, it neither takes a frame nor ends a wait.
     e.extentsPubliees(QMargins(0, 35, 0, 0));
-    QTest::qWait(Encadrement::AttenteMax * 2);
+    QTest::qWait(BorneMax * 2);
     QCOMPARE(encadree.count(), 1);
     QVERIFY(!e.estEncadree());
 

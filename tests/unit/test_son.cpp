@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/Onde.h"
 #include "platform/Son.h"
 
 #include <QFile>

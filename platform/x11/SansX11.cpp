@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The no-op backend, built instead of the X11 one where the X development files are missing
+// (or ORVO_X11 is off): no X server is ever talked to, so every window counts as framed by its
+// platform as soon as it shows, with the frame the toolkit knows, and the display is left to the
+// toolkit. What the window-manager layer does by itself (closes turned down, a disabled window
+// held in place, a minimised window shown again) still holds.
+#include "platform/x11/BureauX11.h"
+#include "platform/x11/SondeX11.h"
+
+bool BureauX11::present()
+{
+    return false;
+}
+
+void BureauX11::indiquer(WId, FenetreBureau::Fonctions) {}
+
+void BureauX11::indiquerEtat(WId, FenetreBureau::Fonctions) {}
+
+bool BureauX11::extentsAnnoncees()
+{
+    return false;
+}
+
+std::optional<QMargins> BureauX11::extents(WId)
+{
+    return std::nullopt;
+}
+
+QMargins BureauX11::arbre(WId)
+{
+    return {};
+}
+
+void BureauX11::ecouter(WId, Gardien *) {}
+
+void BureauX11::oublier(const Gardien *) {}
+
+bool BureauX11::gestionnairePlaceSeul()
+{
+    return false;
+}
+
+bool SondeX11::accessible(const std::string &)
+{
+    return true;
+}
+
+void SondeX11::fermer() {}
