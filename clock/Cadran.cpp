@@ -121,8 +121,7 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres,
     return true;
 }
 
-bool Cadran::copierSurServeur(const QString &avant, const QString &apres,
-                              const QVector<qreal> &b)
+bool Cadran::copierSurServeur(const QString &avant, const QString &apres, const QVector<qreal> &b)
 {
     if (!updatesEnabled() || !serveur_->disponible())
         return false;
@@ -313,9 +312,8 @@ bool Cadran::sansCrenage(QChar gauche, QChar droite) const
 QVector<qreal> Cadran::bords(const QString &texte) const
 {
     const QFont &police = font();
-    const Qt::Alignment horizontal =
-        QStyle::visualAlignment(Qt::LeftToRight, alignment()) & ~Qt::AlignAbsolute &
-        Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
+                                     ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask;
     if (texte.isEmpty() || horizontal != Qt::AlignLeft || wordWrap() || indent() > 0 ||
         textFormat() == Qt::RichText || police.underline() || police.strikeOut() ||
         police.overline() || police.letterSpacing() != 0 || police.wordSpacing() != 0)
@@ -401,8 +399,7 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
     dessinEntier_ = true;
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    render(&entier, manquantes.boundingRect().topLeft(), manquantes,
-           QWidget::DrawWindowBackground);
+    render(&entier, manquantes.boundingRect().topLeft(), manquantes, QWidget::DrawWindowBackground);
     setAttribute(Qt::WA_OpaquePaintEvent, sansFond);
     dessinEntier_ = false;
     ++rendus_;
@@ -421,8 +418,8 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
         const QRect cellule = rectDeCase(b, int(i));
         const qreal gauche = std::floor(b[i] * e) / e;
         const qreal droite = std::floor(b[i + 1] * e) / e;
-        const bool dedans = encre.isEmpty() ||
-                            (encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite);
+        const bool dedans =
+            encre.isEmpty() || (encre.left() - 1 / e >= gauche && encre.right() + 1 / e <= droite);
         QImage morceau = entier.copy(QRectF(QPointF(gauche, cellule.top()) * e,
                                             QSizeF(droite - gauche, cellule.height()) * e)
                                          .toRect());

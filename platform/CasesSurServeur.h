@@ -68,5 +68,4 @@ private:
     struct Prive;
     std::unique_ptr<Prive> d_;
     QRect perimee_; // what the server drew and the toolkit's copy lacks, at most
-
 };

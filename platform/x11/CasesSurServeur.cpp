@@ -70,8 +70,8 @@ struct CasesSurServeur::Prive : QAbstractNativeEventFilter
 
     explicit Prive(CasesSurServeur *service, QWidget *w) : q(service), widget(w)
     {
-        if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                : nullptr)
+        if (auto *x11 =
+                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
             c = x11->connection();
         if (c)
             QCoreApplication::instance()->installNativeEventFilter(this);
@@ -148,10 +148,8 @@ struct CasesSurServeur::Prive : QAbstractNativeEventFilter
         const uint8_t type = evenement->response_type & 0x7f;
         if (type == 0) {
             const auto *erreur = reinterpret_cast<const xcb_generic_error_t *>(evenement);
-            if (std::find(Requetes.begin(), Requetes.end(), erreur->major_code) ==
-                    Requetes.end() ||
-                std::find(sequences.begin(), sequences.end(), erreur->sequence) ==
-                    sequences.end())
+            if (std::find(Requetes.begin(), Requetes.end(), erreur->major_code) == Requetes.end() ||
+                std::find(sequences.begin(), sequences.end(), erreur->sequence) == sequences.end())
                 return false;
             echouer(erreur);
             return true;
@@ -205,9 +203,8 @@ bool CasesSurServeur::deposer(quint64 cle, const QImage &image)
     if (!d_->fenetrePrete() || image.isNull())
         return false;
     xcb_connection_t *c = d_->c;
-    const QImage pixels = image.convertToFormat(d_->profondeur == 32
-                                                    ? QImage::Format_ARGB32_Premultiplied
-                                                    : QImage::Format_RGB32);
+    const QImage pixels = image.convertToFormat(
+        d_->profondeur == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     Prive::Image kept{xcb_generate_id(c), pixels.size()};
     d_->noter(xcb_create_pixmap(c, d_->profondeur, kept.id, d_->fenetre, uint16_t(pixels.width()),
                                 uint16_t(pixels.height())));
@@ -224,7 +221,8 @@ bool CasesSurServeur::deposer(quint64 cle, const QImage &image)
         const int hauteur = qMin(bande, pixels.height() - y);
         d_->noter(xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, kept.id, d_->gc,
                                 uint16_t(pixels.width()), uint16_t(hauteur), 0, int16_t(y), 0,
-                                d_->profondeur, uint32_t(ligne * hauteur), pixels.constScanLine(y)));
+                                d_->profondeur, uint32_t(ligne * hauteur),
+                                pixels.constScanLine(y)));
     }
     if (const auto ancienne = d_->images.constFind(cle); ancienne != d_->images.constEnd())
         d_->noter(xcb_free_pixmap(c, ancienne->id));

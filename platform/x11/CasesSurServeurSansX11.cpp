@@ -11,10 +11,25 @@ struct CasesSurServeur::Prive
 
 CasesSurServeur::CasesSurServeur(QWidget *widget) : QObject(widget) {}
 CasesSurServeur::~CasesSurServeur() = default;
-bool CasesSurServeur::disponible() const { return false; }
-bool CasesSurServeur::contient(quint64) const { return false; }
-int CasesSurServeur::nombre() const { return 0; }
-bool CasesSurServeur::deposer(quint64, const QImage &) { return false; }
-bool CasesSurServeur::copier(quint64, QPoint, qreal) { return false; }
+bool CasesSurServeur::disponible() const
+{
+    return false;
+}
+bool CasesSurServeur::contient(quint64) const
+{
+    return false;
+}
+int CasesSurServeur::nombre() const
+{
+    return 0;
+}
+bool CasesSurServeur::deposer(quint64, const QImage &)
+{
+    return false;
+}
+bool CasesSurServeur::copier(quint64, QPoint, qreal)
+{
+    return false;
+}
 void CasesSurServeur::envoyer() {}
 void CasesSurServeur::vider() {}
