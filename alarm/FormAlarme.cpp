@@ -7,6 +7,7 @@
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
 #include "platform/ToujoursDessus.h"
+#include "toolkit/Accessibilite.h"
 #include "toolkit/Couleurs.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/TexteHeure.h"
@@ -39,6 +40,7 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
 {
     setWindowTitle(QStringLiteral("Alarme"));
     setWindowIcon(iconeProgramme());
+    Accessibilite::setRoleFenetre(this, QAccessible::AlertMessage);
     // The red background is painted rather than put in the window's palette: a palette of its
     // own, inherited by OK, would give the button a new key in the style's pixmap cache for
     // every notice, and the cache would grow by the button's images at each alarm.
@@ -50,6 +52,7 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
     Label1->setFont(arial(15.75));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setText(QStringLiteral("Alarme 1 "));
+    Accessibilite::setMessageAlerte(Label1);
     placer(Label1, 720, 240, 1335, 375);
 
     Label2->setFont(arial(9));
@@ -134,6 +137,8 @@ void FormAlarme::keyPressEvent(QKeyEvent *evenement)
 void FormAlarme::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
-    if (!evenement->spontaneous())
+    if (!evenement->spontaneous()) {
         centrerSurEcran(this);
+        Accessibilite::annoncerAlerte(this);
+    }
 }

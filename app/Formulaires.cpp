@@ -6,11 +6,15 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/FenetreBureau.h"
+#include "toolkit/Accessibilite.h"
 #include "toolkit/CaseACocher.h"
 
 #include <QCoreApplication>
 
-Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat) {}
+Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat)
+{
+    Accessibilite::installer();
+}
 
 Formulaires::~Formulaires() = default;
 
@@ -31,6 +35,9 @@ void Formulaires::demarrer()
     horloge_ = std::make_unique<FormHorloge>(etat_, *this);
     horloge_->Form_Load();
     horloge_->show();
+    // Some window managers (metacity) give a new utility window no focus: it is asked for, so
+    // that the keyboard reaches the clock from the start.
+    horloge_->activateWindow();
 }
 
 FormHorloge &Formulaires::horloge()
@@ -100,8 +107,7 @@ void Formulaires::auPremierPlan()
     if (option_ && option_->isVisible())
         devant = option_.get();
     horloge_->raise();
-    devant->raise();
-    devant->activateWindow();
+    FenetreBureau::activerALaDemande(devant);
 }
 
 void Formulaires::terminer()

@@ -3,6 +3,7 @@
 #include "app/Formulaires.h"
 #include "app/InstanceUnique.h"
 #include "app/LigneDeCommande.h"
+#include "app/TraductionsQt.h"
 #include "clock/FormHorloge.h"
 #include "core/ModuleDeclar.h"
 #include "platform/Affichage.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     pixels.rendreEnvironnement();
     QApplication::setApplicationName(QStringLiteral("Horloge Orvo"));
     QApplication::setDesktopFileName(QStringLiteral("org.example.HorlogeOrvo"));
+    installerTraductionsQt(app);
     // Closing the clock ends the program itself, after saving; a tool window would not.
     QApplication::setQuitOnLastWindowClosed(false);
 

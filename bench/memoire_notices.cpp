@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     config.write("0,48,,0,0,\"07\",\"30\",1,0,0\r\n");
     config.close();
     Minuterie::retenir(true);
-    HeureDuJour::fixer(QTime(7, 30, 0));
+    HeureDuJour::fixer(QDateTime(QDate(2026, 12, 22), QTime(7, 30, 0)));
 
     ModuleDeclar etat;
     Formulaires formulaires(etat);

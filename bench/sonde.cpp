@@ -7,6 +7,11 @@
 //     click on the close box does) and waits for the process to end. Prints two figures in ms:
 //     from the exec to the window mapped, and from the close request to the process gone.
 //
+//   sonde-fenetre ecarts FENETRE SECONDES
+//     Reads the window's pixels back the same way and prints the number of changes, the longest
+//     time between two changes in ms (each change placed at the end of the read that sees it),
+//     and the largest lag of a change after the wall-clock second it falls in, in ms.
+//
 //   sonde-fenetre pixels FENETRE SECONDES
 //     Reads the window's pixels back (XGetImage) as fast as the server answers, for SECONDES.
 //     Each change is placed between the request of the read before it and the end of the read
@@ -174,6 +179,37 @@ int pixels(Display *d, Window fenetre, double duree)
                 mediane(basses), plusGrand(basses), hautes.size(), mediane(lectures));
     return 0;
 }
+int ecarts(Display *d, Window fenetre, double duree)
+{
+    XWindowAttributes attributs;
+    if (!XGetWindowAttributes(d, fenetre, &attributs))
+        return 1;
+    const double fin = secondes(CLOCK_MONOTONIC) + duree;
+    std::vector<char> precedente;
+    double changementPrecedent = 0, plusLongEcart = 0, plusGrandRetard = 0;
+    size_t changements = 0;
+    while (secondes(CLOCK_MONOTONIC) < fin) {
+        XImage *image = XGetImage(d, fenetre, 0, 0, unsigned(attributs.width),
+                                  unsigned(attributs.height), AllPlanes, ZPixmap);
+        const double recue = secondes(CLOCK_REALTIME);
+        if (!image) {
+            std::fprintf(stderr, "the window cannot be read\n");
+            return 1;
+        }
+        const size_t taille = size_t(image->bytes_per_line) * size_t(image->height);
+        if (!precedente.empty() && std::memcmp(precedente.data(), image->data, taille) != 0) {
+            if (changements > 0)
+                plusLongEcart = std::max(plusLongEcart, (recue - changementPrecedent) * 1000);
+            plusGrandRetard = std::max(plusGrandRetard, (recue - double(long(recue))) * 1000);
+            changementPrecedent = recue;
+            ++changements;
+        }
+        precedente.assign(image->data, image->data + taille);
+        XDestroyImage(image);
+    }
+    std::printf("%zu %.1f %.1f\n", changements, plusLongEcart, plusGrandRetard);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -188,8 +224,12 @@ int main(int argc, char *argv[])
         return lancer(d, std::atoi(argv[2]), argv + 3);
     if (argc == 4 && std::strcmp(argv[1], "pixels") == 0)
         return pixels(d, Window(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
-    std::fprintf(stderr, "usage: %s lancer DELAI_MS PROGRAMME [ARGUMENTS...]\n"
-                         "       %s pixels FENETRE SECONDES\n",
-                 argv[0], argv[0]);
+    if (argc == 4 && std::strcmp(argv[1], "ecarts") == 0)
+        return ecarts(d, Window(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
+    std::fprintf(stderr,
+                 "usage: %s lancer DELAI_MS PROGRAMME [ARGUMENTS...]\n"
+                 "       %s pixels FENETRE SECONDES\n"
+                 "       %s ecarts FENETRE SECONDES\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clock/FormHorloge.h"
 
+#include "alarm/FormAlarme.h"
 #include "alarm/Reveil.h"
 #include "app/Formulaires.h"
 #include "clock/Cadran.h"
@@ -11,6 +12,7 @@
 #include "platform/HeureDuJour.h"
 #include "platform/IconeProgramme.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Accessibilite.h"
 #include "toolkit/Conversion.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
@@ -19,6 +21,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 const QColor VertCadran(0, 192, 0);
@@ -28,6 +34,8 @@ constexpr double MargeHauteur = 400;
 constexpr double MargeLargeur = 220;
 constexpr int PremierIntervalle = 50;
 constexpr int IntervalleCourant = 1000;
+// ms: the start-up saves are synced by then even if the window never shows.
+constexpr int SynchronisationAuPlusTard = 2000;
 
 bool actif(quint8 drapeau)
 {
@@ -43,6 +51,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
 {
     setWindowTitle(QStringLiteral("Horloge Orvo 1.1"));
     setWindowIcon(iconeProgramme());
+    Accessibilite::setRoleFenetre(this, QAccessible::Window);
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::black);
     setPalette(fond);
@@ -57,6 +66,11 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     Label1->setFont(QFont(QStringLiteral("Arial"), 48));
     Label1->setText(QStringLiteral("00:00:00"));
     Label1->setToolTip(QStringLiteral("Clic Options"));
+    // The keyboard reaches the face as the pointer does: the window hands it its focus, and
+    // Return or Space act as its click (keyPressEvent). A label with a focus policy of its own
+    // would keep a margin for a focus frame and draw its text elsewhere.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(Label1);
     Label1->move(0, 0);
     Label1->adjustSize();
 
@@ -68,10 +82,20 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }
 
-FormHorloge::~FormHorloge() = default;
+FormHorloge::~FormHorloge()
+{
+    // The deferral of start-up never outlives the clock.
+    FichierConfig::synchroniserDifferees();
+}
 
 void FormHorloge::Form_Load()
 {
+    // The start-up saves (the panel's load sequence saves several times) do not wait for the
+    // disk before the window is on the screen: the file is synced just after it has shown, or
+    // after a bound where it never does.
+    FichierConfig::differerSynchronisation();
+    attendreExposition_ = true;
+    QTimer::singleShot(SynchronisationAuPlusTard, this, &FichierConfig::synchroniserDifferees);
     QFile son(QStringLiteral(":/alarme.wav"));
     if (son.open(QIODevice::ReadOnly))
         SonAlarme = son.readAll();
@@ -125,6 +149,7 @@ void FormHorloge::sauverEnPartant()
 {
     if (arrete_)
         return;
+    FichierConfig::synchroniserDifferees();
     arrete_ = true;
     FormOption::Sauve(etat_.Config, etat_.Config.CouleurChoisie);
 }
@@ -155,9 +180,20 @@ void FormHorloge::Timer1_Timer()
 
     // The clocks are read once: the alarm check and the face see the same moment.
     const QDateTime instant = HeureDuJour::instant();
-    reveil_->verifier(instant, HeureDuJour::demarrage());
+    verifierAlarme(instant);
+    ecrireHeure(instant.time());
+    reajuster();
+    capturerPosition();
+    preparerSecondeSuivante(instant.time());
+}
 
-    const QTime maintenant = instant.time();
+void FormHorloge::verifierAlarme(const QDateTime &instant)
+{
+    reveil_->verifier(instant, HeureDuJour::demarrage());
+}
+
+void FormHorloge::ecrireHeure(QTime maintenant)
+{
     if (actif(etat_.Config.AfficheSecondes)) {
         Label1->setText(texteLong(maintenant));
     } else if (PointsVisibles == 1) {
@@ -169,28 +205,32 @@ void FormHorloge::Timer1_Timer()
         PointsVisibles = 1;
     }
     Label1->ajusterTaille();
+}
 
+void FormHorloge::reajuster()
+{
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
-    if (etat_.AjusterFenetre && FenetreBureau::encadree(this)) {
-        // Two assignments, height first: each runs the size event with one dimension changed.
-        const QSizeF marges = margesDuCadran();
-        setHeight(this, Label1->height() * twipsParPixelY() + marges.height());
-        setWidth(this, Label1->width() * twipsParPixelX() + marges.width());
-        etat_.AjusterFenetre = false;
-        Timer1->setInterval(IntervalleCourant);
-    }
+    if (!etat_.AjusterFenetre || !FenetreBureau::encadree(this))
+        return;
+    // Two assignments, height first: each runs the size event with one dimension changed.
+    const QSizeF marges = margesDuCadran();
+    setHeight(this, Label1->height() * twipsParPixelY() + marges.height());
+    setWidth(this, Label1->width() * twipsParPixelX() + marges.width());
+    etat_.AjusterFenetre = false;
+    Timer1->setInterval(IntervalleCourant);
+}
 
-    capturerPosition();
-
+void FormHorloge::preparerSecondeSuivante(QTime maintenant)
+{
     // The next second's text and pictures are ready before its boundary, so that its tick only
     // copies them.
-    if (actif(etat_.Config.AfficheSecondes)) {
-        const QTime suivante = maintenant.addSecs(1);
-        textePrepare_ = heureLongue_(suivante);
-        secondePreparee_ = suivante.msecsSinceStartOfDay() / 1000;
-        Label1->preparerTexte(textePrepare_);
-    }
+    if (!actif(etat_.Config.AfficheSecondes))
+        return;
+    const QTime suivante = maintenant.addSecs(1);
+    textePrepare_ = heureLongue_(suivante);
+    secondePreparee_ = suivante.msecsSinceStartOfDay() / 1000;
+    Label1->preparerTexte(textePrepare_);
 }
 
 QString FormHorloge::texteLong(QTime heure) const
@@ -240,7 +280,7 @@ void FormHorloge::capturerPosition()
 void FormHorloge::resizeEvent(QResizeEvent *evenement)
 {
     QWidget::resizeEvent(evenement);
-    if (FenetreBureau::evenementDeTaille(this, evenement))
+    if (FenetreBureau::evenementDeTaille(this))
         Form_Resize();
 }
 
@@ -280,6 +320,72 @@ void FormHorloge::encadree()
     etat_.AjusterFenetre = true;
 }
 
+void FormHorloge::keyPressEvent(QKeyEvent *evenement)
+{
+    // Ctrl+Q closes the clock as its close box does; while the alarm notice shows, the keys that
+    // would press its OK, typed on the clock, press it.
+    if (evenement->key() == Qt::Key_Q && evenement->modifiers() == Qt::ControlModifier) {
+        close();
+        return;
+    }
+    const bool avis = formulaires_.alarmeChargee() && formulaires_.alarme().isVisible();
+    const bool seule =
+        !(evenement->modifiers() & ~Qt::KeypadModifier) && !evenement->isAutoRepeat();
+    switch (seule ? evenement->key() : 0) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (avis)
+            formulaires_.alarme().Command1->click();
+        else
+            Label1_Click();
+        return;
+    case Qt::Key_Escape:
+        if (avis) {
+            formulaires_.alarme().Command1->click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+bool FormHorloge::focusNextPrevChild(bool suivant)
+{
+    // The face is the window's one control: Tab leads to the alarm notice while it shows. Only
+    // from the active, enabled window: the focus leaving a face being disabled goes nowhere.
+    if (isEnabled() && isActiveWindow() && formulaires_.alarmeChargee() &&
+        formulaires_.alarme().isVisible()) {
+        FormAlarme &avis = formulaires_.alarme();
+        avis.raise();
+        avis.activateWindow();
+        avis.Command1->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(suivant);
+}
+
+void FormHorloge::showEvent(QShowEvent *evenement)
+{
+    QWidget::showEvent(evenement);
+    if (attendreExposition_ && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+}
+
+bool FormHorloge::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == windowHandle() && evenement->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        attendreExposition_ = false;
+        // After the first paint, which this exposure makes.
+        QTimer::singleShot(0, this, &FichierConfig::synchroniserDifferees);
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
 void FormHorloge::closeEvent(QCloseEvent *evenement)
 {
     arreter();
@@ -288,6 +394,7 @@ void FormHorloge::closeEvent(QCloseEvent *evenement)
 
 void FormHorloge::Form_Unload()
 {
+    FichierConfig::synchroniserDifferees();
     arrete_ = true;
     formulaires_.fermerAlarme();
     capturerPosition();

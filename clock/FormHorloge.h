@@ -49,7 +49,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *evenement) override;
     void closeEvent(QCloseEvent *evenement) override;
+    void keyPressEvent(QKeyEvent *evenement) override;
+    bool focusNextPrevChild(bool suivant) override;
     void changeEvent(QEvent *evenement) override;
+    void showEvent(QShowEvent *evenement) override;
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
     void Label1_Click();
@@ -58,7 +62,14 @@ private:
     void Form_Unload();
 
     void setTaillePolice(double points);
+    // The steps of a tick, in order.
+    void verifierAlarme(const QDateTime &instant);
+    /// The face's text for the time of day, fitted to it.
+    void ecrireHeure(QTime maintenant);
+    /// The window fitted to the face once, after its font changed, when the frame is known.
+    void reajuster();
     void capturerPosition();
+    void preparerSecondeSuivante(QTime maintenant);
     /// "hh:mm" or "hh mm" of the time, formatted only when its minute is not the last one's.
     const QString &texteMinute(QTime heure, bool deuxPoints);
     /// The regional long time of the time, the one prepared by the tick before when it is its.
@@ -70,6 +81,7 @@ private:
     Formulaires &formulaires_;
     std::unique_ptr<Reveil> reveil_;
     bool arrete_ = false;
+    bool attendreExposition_ = false; // the start-up saves are synced once the window shows
     HeureLongue heureLongue_;
     int minuteDesTextes_ = -1; // minute of the day that the two minute texts show
     QString texteDeuxPoints_;

@@ -13,6 +13,7 @@
 #include "platform/Liens.h"
 #include "platform/ToujoursDessus.h"
 #include "settings/FichierConfig.h"
+#include "toolkit/Accessibilite.h"
 #include "toolkit/Cadre.h"
 #include "toolkit/CadreLegende.h"
 #include "toolkit/CaseACocher.h"
@@ -58,12 +59,13 @@ constexpr quint32 VertFonce = 0x00008000;
 struct Schema
 {
     quint32 chiffres, cadran, fenetre;
+    const char *nom; // what its option is called for assistive technologies
 };
 constexpr std::array<Schema, 4> Schemas{{
-    {Vert, Noir, Noir},
-    {Rouge, Noir, Noir},
-    {Blanc, Noir, Noir},
-    {Noir, Blanc, Blanc},
+    {Vert, Noir, Noir, "Vert sur noir"},
+    {Rouge, Noir, Noir, "Rouge sur noir"},
+    {Blanc, Noir, Noir, "Blanc sur noir"},
+    {Noir, Blanc, Blanc, "Noir sur blanc"},
 }};
 
 bool actif(quint8 drapeau)
@@ -126,7 +128,9 @@ struct ControlesAlarme
     Defilement *spinMinute;
 };
 
-ControlesAlarme cadreAlarme(QGroupBox *cadre)
+/// The controls of the frame of alarm `numero`, each named for what it does: within the frame
+/// they would all take its caption as their name.
+ControlesAlarme cadreAlarme(QGroupBox *cadre, int numero)
 {
     ControlesAlarme c{new CaseACocher(QString(), cadre), new ZoneTexte(cadre),
                       new Defilement(0, 23, cadre), new ZoneTexte(cadre),
@@ -137,7 +141,6 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
     placer(c.minute, 1560, 240, 495, 360);
     placer(c.spinMinute, 2160, 240, 255, 375);
     for (ZoneTexte *texte : {c.heure, c.minute}) {
-        texte->setFont(arial1425());
         texte->setAlignment(Qt::AlignCenter);
         texte->setMaxLength(2);
         texte->setText(QStringLiteral("00"));
@@ -147,6 +150,12 @@ ControlesAlarme cadreAlarme(QGroupBox *cadre)
     c.minute->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 59); });
     c.heure->associer(c.spinHeure);
     c.minute->associer(c.spinMinute);
+    const QString n = QString::number(numero);
+    c.caseACocher->setAccessibleName(QStringLiteral("Activer l'alarme ") + n);
+    c.heure->setAccessibleName(QStringLiteral("Heure de l'alarme ") + n);
+    c.spinHeure->setAccessibleName(QStringLiteral("Régler l'heure de l'alarme ") + n);
+    c.minute->setAccessibleName(QStringLiteral("Minute de l'alarme ") + n);
+    c.spinMinute->setAccessibleName(QStringLiteral("Régler la minute de l'alarme ") + n);
     return c;
 }
 } // namespace
@@ -157,7 +166,11 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 {
     setWindowTitle(titre(FichierConfig::derniereSauveEchouee()));
     setWindowIcon(iconeProgramme());
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    Accessibilite::setRoleFenetre(this, QAccessible::Dialog);
+    // While hidden, the panel lays its text out in the clock face's font, which the clock has
+    // loaded already: fonts loaded only to lay out text unseen were most of the cost of loading
+    // the panel at start-up. Its own fonts come at its first show (below).
+    setFont(formulaires_.horloge().Label1->font());
     setTailleClient(this, LargeurClient, HauteurClient);
     // The design places the client area; the frame's origin follows from the clock's frame,
     // which the panel's will match, once the window manager has framed the clock.
@@ -178,6 +191,9 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
 
     CommandOK = new QPushButton(QStringLiteral("OK"), this);
     placer(CommandOK, 0, 3720, 3255, 375);
+    // Made last, so run first at the first show (a widget's last event filter sees an event
+    // first): what is built then is built in these fonts.
+    construireALaPremiereApparition(this, [this] { appliquerPolices(); });
 
     connect(SSTab1, &Onglets::MouseMove, this, &FormOption::SSTab1_MouseMove);
     connect(CheckAlarme1, &CaseACocher::Click, this, &FormOption::CheckAlarme1_Click);
@@ -203,7 +219,7 @@ void FormOption::construireAlarme(QWidget *onglet)
 {
     FrameAlarme1 = new CadreLegende(QStringLiteral("Alarme 1"), onglet);
     placer(FrameAlarme1, 360, 600, 2535, 735);
-    const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1);
+    const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1, 1);
     CheckAlarme1 = alarme1.caseACocher;
     TexteHeure = alarme1.heure;
     VScrollHeure = alarme1.spinHeure;
@@ -219,8 +235,12 @@ void FormOption::construireAlarme(QWidget *onglet)
     placer(Frame3, 360, 2280, 2535, 735);
     Frame3->setEnabled(false);
     construireALaPremiereApparition(this, [this] {
-        cadreAlarme(Frame2);
-        cadreAlarme(Frame3);
+        int numero = 2;
+        for (QGroupBox *cadre : {Frame2, Frame3}) {
+            const ControlesAlarme alarme = cadreAlarme(cadre, numero++);
+            for (ZoneTexte *texte : {alarme.heure, alarme.minute})
+                texte->setFont(arial1425());
+        }
     });
 }
 
@@ -236,6 +256,7 @@ void FormOption::construireOptions(QWidget *onglet)
         auto *bouton = new QRadioButton(frame1);
         bouton->setStyle(style);
         placer(bouton, 960, 360 + 360 * i, 255, 195);
+        bouton->setAccessibleName(QString::fromUtf8(Schemas[i].nom));
         Option1->addButton(bouton, i);
     }
     // Swatch index, colour, row and column, as the colour options show them: the scheme's digits
@@ -259,6 +280,8 @@ void FormOption::construireOptions(QWidget *onglet)
     }};
     for (const Forme &f : Formes) {
         Shape1[f.index] = new Pastille(f.couleur, frame1);
+        // The option's name says its colours.
+        Accessibilite::setDecor(Shape1[f.index]);
         placer(Shape1[f.index], f.gauche, 360 + 360 * f.rangee + 30, 135, 135);
     }
 
@@ -268,6 +291,13 @@ void FormOption::construireOptions(QWidget *onglet)
     placer(CheckPoint, 360, 2760, 1575, 375);
     CheckDessus = new CaseACocher(QStringLiteral("Toujours Dessus"), onglet);
     placer(CheckDessus, 360, 3120, 1695, 375);
+}
+
+void FormOption::appliquerPolices()
+{
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    for (ZoneTexte *texte : {TexteHeure, TexteMinute})
+        texte->setFont(arial1425());
     // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's
     // width cuts the last letter of "Points clignotants". A box is as wide as its caption needs.
     for (CaseACocher *boite : {CheckSec, CheckPoint, CheckDessus})
@@ -278,6 +308,7 @@ void FormOption::construireAPropos(QWidget *onglet)
 {
     Image3 = new Image(iconeProgramme(), {32, 32}, onglet);
     placer(Image3, 480, 480, 480, 480);
+    Accessibilite::setDecor(Image3);
     Label3 = new Etiquette(onglet);
     Label3->setText(QStringLiteral("Horloge 1.01"));
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -299,6 +330,7 @@ void FormOption::construireAPropos(QWidget *onglet)
                           FrameSite);
     placer(ImageSite, 0, 0, 2250, 525);
     ImageSite->setEnabled(false);
+    Accessibilite::setDecor(ImageSite);
     LabelSite = new Etiquette(FrameSite);
     LabelSite->setText(QStringLiteral(ORVO_TEXTE_SITE));
     setCouleur(LabelSite, QPalette::WindowText, VertFonce);
@@ -311,10 +343,16 @@ void FormOption::construireAPropos(QWidget *onglet)
                                                      QStringLiteral(":/enveloppe16.png")}),
                           {32, 32}, frameMail);
     placer(ImageMail, 0, 0, 480, 480);
+    Accessibilite::setDecor(ImageMail);
     LabelMail = new Etiquette(frameMail);
     LabelMail->setText(QStringLiteral(ORVO_TEXTE_MAIL));
     setCouleur(LabelMail, QPalette::WindowText, VertFonce);
     placer(LabelMail, 600, 120, 2175, 255);
+
+    // The keyboard reaches the two links, in the order they show, before OK (made before them).
+    FrameSite->setFocusPolicy(Qt::TabFocus);
+    frameMail->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(frameMail, CommandOK);
 
     connect(frameMail, &Cadre::MouseMove, this, &FormOption::frameMail_MouseMove);
     connect(ImageMail, &Etiquette::MouseMove, this, &FormOption::frameMail_MouseMove);

@@ -84,6 +84,8 @@ private:
     void construireAlarme(QWidget *onglet);
     void construireOptions(QWidget *onglet);
     void construireAPropos(QWidget *onglet);
+    /// The panel's own fonts, and the sizes that follow from them, at its first show.
+    void appliquerPolices();
     void Sauve();
     void placerContreHorloge();
     void ajusterAuCadre();

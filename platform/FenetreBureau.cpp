@@ -72,10 +72,21 @@ void FenetreBureau::deplacer(QWidget *fenetre, const QPoint &origine)
     fenetre->setGeometry(QRect(origine + QPoint(m.left(), m.top()), fenetre->size()));
 }
 
-bool FenetreBureau::evenementDeTaille(const QWidget *fenetre, const QResizeEvent *)
+bool FenetreBureau::evenementDeTaille(const QWidget *fenetre)
 {
     Gardien *g = Gardien::de(fenetre);
     return !g || g->dernierEstTaille();
+}
+
+void FenetreBureau::activerALaDemande(QWidget *fenetre)
+{
+    fenetre->raise();
+    fenetre->activateWindow();
+    // WORKAROUND: metacity turns down an application's activation stamped before the user's last
+    // action in another window (its focus-stealing rule), and a program started again has no
+    // timestamp of the user's to give: the request is made as the user's, as a pager makes it.
+    if (BureauX11::present() && fenetre->isVisible())
+        BureauX11::activer(fenetre->winId());
 }
 
 bool FenetreBureau::positionConnue()

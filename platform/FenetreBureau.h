@@ -6,7 +6,6 @@
 
 class Encadrement;
 class QPoint;
-class QResizeEvent;
 class QSize;
 class QWidget;
 
@@ -64,10 +63,16 @@ QPoint origine(const QWidget *fenetre);
 /// put its frame there.
 void deplacer(QWidget *fenetre, const QPoint &origine);
 
-/// True when a resize event of the window is a size event: the program's own assignment, or a
-/// change the user made with the frame of an enabled window. The window system's replies to the
-/// program's assignments, and the frame's arrival, are not.
-bool evenementDeTaille(const QWidget *fenetre, const QResizeEvent *evenement);
+/// Asked from the window's resizeEvent(): true when the resize event it handles is a size event,
+/// the program's own assignment or a change the user made with the frame of an enabled window.
+/// The window system's replies to the program's assignments, and the frame's arrival, are not.
+/// The window's attendant has told that event apart as it came, before the window gets it.
+bool evenementDeTaille(const QWidget *fenetre);
+
+/// Raises the shown window and gives it the keyboard focus because the user asked for it
+/// (starting the program again): the window manager takes it as the user's own request, not as
+/// a program's, which a focus-stealing rule may turn down.
+void activerALaDemande(QWidget *fenetre);
 
 /// False where the platform cannot say where a window stands nor put it anywhere: native Wayland,
 /// where a window reports 0,0 or odd places, and an X window manager that places windows itself

@@ -3,11 +3,11 @@
 
 #include <time.h>
 
+#include <utility>
+
 namespace {
 std::optional<QDateTime> instantFixe;
 std::optional<qint64> demarrageFixe;
-/// The date of a time of day pinned alone.
-const QDate JourFixe(2026, 12, 22);
 } // namespace
 
 QDateTime HeureDuJour::instant()
@@ -20,17 +20,9 @@ QTime HeureDuJour::maintenant()
     return instantFixe ? instantFixe->time() : QTime::currentTime();
 }
 
-void HeureDuJour::fixer(std::optional<QTime> heure)
+void HeureDuJour::fixer(std::optional<QDateTime> instant)
 {
-    if (heure)
-        instantFixe = QDateTime(JourFixe, *heure);
-    else
-        instantFixe.reset();
-}
-
-void HeureDuJour::fixer(const QDateTime &instant)
-{
-    instantFixe = instant;
+    instantFixe = std::move(instant);
 }
 
 qint64 HeureDuJour::demarrage()

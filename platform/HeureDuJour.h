@@ -13,10 +13,9 @@ namespace HeureDuJour {
 QDateTime instant();
 /// The time of day of instant().
 QTime maintenant();
-/// Pins the time of day on a fixed date (tests); std::nullopt goes back to the wall clock.
-void fixer(std::optional<QTime> heure);
-/// Pins the local date and time (tests), in any time zone.
-void fixer(const QDateTime &instant);
+/// Pins the local date and time (tests), in any time zone; std::nullopt goes back to the wall
+/// clock.
+void fixer(std::optional<QDateTime> instant);
 
 /// Milliseconds on the boot-time clock: it runs with real elapsed time, through a suspend of the
 /// machine or a freeze of the process, and never moves when the wall clock is set.

@@ -4,11 +4,11 @@
 set -euo pipefail
 
 construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libpulse-dev
-    qt6-qpa-plugins libgl-dev libxcb1-dev libx11-dev fonts-liberation xdg-utils)
+    qt6-qpa-plugins libgl-dev libxcb1-dev libx11-dev fonts-liberation xdg-utils qt6-translations-l10n)
 essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
-    faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev
+    faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev at-spi2-core python3-pyatspi
     desktop-file-utils appstream librsvg2-bin man-db metacity icewm dbus
-    weston xwayland qt6-wayland clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+    weston xwayland qt6-wayland clang-14 clang-format-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 paquets=("${construction[@]}")
 [ "${1:-run}" = test ] && paquets+=("${essais[@]}")

@@ -196,6 +196,18 @@ bool toutEcrire(int fd, QByteArrayView octets, off_t position)
     return true;
 }
 
+bool synchronisationDifferee = false;
+bool synchronisationEnAttente = false;
+
+/// Waits for the data to reach the disk, or leaves that for later while start-up defers it.
+bool synchroniserOuDifferer(int fd)
+{
+    if (!synchronisationDifferee)
+        return ::fdatasync(fd) == 0;
+    synchronisationEnAttente = true;
+    return true;
+}
+
 /// How a save through the temporary file ended.
 struct Issue
 {
@@ -231,7 +243,7 @@ Issue parTemporaire(const Cible &cible, const QByteArray &ligne)
             (void)::fchown(fd, cible.etat.st_uid, cible.etat.st_gid);
         ok = ::fchmod(fd, mode) == 0;
     }
-    ok = ok && toutEcrire(fd, ligne, 0) && ::fdatasync(fd) == 0 &&
+    ok = ok && toutEcrire(fd, ligne, 0) && synchroniserOuDifferer(fd) &&
          ::renameat(cible.dossier.fd(), nom.constData(), cible.dossier.fd(),
                     cible.nom.constData()) == 0;
     if (ok)
@@ -397,6 +409,25 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
     if (temoinSauvegardes())
         temoinSauvegardes()();
     return erreur == 0;
+}
+
+void FichierConfig::differerSynchronisation()
+{
+    synchronisationDifferee = true;
+}
+
+void FichierConfig::synchroniserDifferees()
+{
+    synchronisationDifferee = false;
+    if (!std::exchange(synchronisationEnAttente, false))
+        return;
+    Cible cible;
+    if (resoudre(cible) != 0 || !cible.existe)
+        return;
+    Descripteur fichier(::openat(cible.dossier.fd(), cible.nom.constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fichier.valide() && verifierOuvert(fichier.fd(), &cible.etat, true) == 0)
+        (void)::fdatasync(fichier.fd());
 }
 
 void FichierConfig::observerSauvegardes(std::function<void()> temoin)

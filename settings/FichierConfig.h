@@ -41,6 +41,18 @@ inline constexpr qint64 TailleMaximale = 64 * 1024;
 /// and the reason.
 bool Sauve(const ConfigHorloge &rec, qint16 couleur);
 
+/// From now on, until synchroniserDifferees(), a save through the temporary file does not wait
+/// for the disk before it renames the file over the old one: for the saves of start-up, which
+/// come before the window can show. Whatever is killed meanwhile, the file holds the old record
+/// or the new one (the rename replaces it whole); the file systems Debian installs (ext4 by
+/// default, also xfs and btrfs) write a file renamed over another before the rename itself, so
+/// a power cut leaves one or the other too. The in-place rewrite and the first direct creation
+/// still wait for the disk.
+void differerSynchronisation();
+
+/// Ends the deferral: the file is synced now if a save left it unsynced.
+void synchroniserDifferees();
+
 /// Calls `temoin` after every save, whether it succeeded or not (tests); an empty function
 /// stops.
 void observerSauvegardes(std::function<void()> temoin);

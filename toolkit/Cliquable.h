@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 /// What a label and a frame share: Click, a press and a release of the left button on the
 /// control, told from other presses, and MouseMove. `Base` is the Qt widget the control is;
-/// the control turns clique() and survole() into its signals.
+/// the control turns clique() and survole() into its signals. One that Tab reaches (its focus
+/// policy says so) clicks on Return, Enter or Space too, as a button does.
 template <class Base> class Cliquable : public Base
 {
 public:
@@ -31,6 +33,17 @@ protected:
             clique();
     }
     void mouseMoveEvent(QMouseEvent *) override { survole(); }
+    void keyPressEvent(QKeyEvent *evenement) override
+    {
+        const int touche = evenement->key();
+        if ((this->focusPolicy() & Qt::TabFocus) && !evenement->isAutoRepeat() &&
+            !(evenement->modifiers() & ~Qt::KeypadModifier) &&
+            (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space)) {
+            clique();
+            return;
+        }
+        Base::keyPressEvent(evenement);
+    }
 
 private:
     bool appuye_ = false;

@@ -56,7 +56,10 @@ void ZoneTexte::admettre(std::function<bool(const QString &)> admise)
 void ZoneTexte::keyPressEvent(QKeyEvent *evenement)
 {
     if (spin_ && (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        spin_->pasAuClavier(evenement->key()))
+        spin_->pasAuClavier(evenement->key())) {
+        // As in a spin box, the stepped text is selected: what is typed next replaces it.
+        selectAll();
         return;
+    }
     QLineEdit::keyPressEvent(evenement);
 }

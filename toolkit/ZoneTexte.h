@@ -27,7 +27,7 @@ public:
     /// whole: the box keeps its text and Change does not run.
     void admettre(std::function<bool(const QString &)> admise);
     /// The spin that Up, Down, Page Up and Page Down in the box step, as its arrows and its
-    /// trough would.
+    /// trough would; after a step the box's text is selected, as in a spin box.
     void associer(Defilement *spin) { spin_ = spin; }
 
 signals:

@@ -37,6 +37,14 @@ void BureauX11::indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions)
     }
 }
 
+void BureauX11::activer(WId fenetre)
+{
+    if (xcb_connection_t *c = connexion()) {
+        demanderActivation(c, idX(fenetre));
+        xcb_flush(c);
+    }
+}
+
 bool BureauX11::extentsAnnoncees()
 {
     xcb_connection_t *c = connexion();

@@ -27,6 +27,9 @@ void indiquer(WId fenetre, FenetreBureau::Fonctions fonctions);
 /// drops the state, so this follows every show).
 void indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions);
 
+/// Asks the window manager to activate the mapped window, as the user asked for it.
+void activer(WId fenetre);
+
 /// True when the window manager says it publishes frame extents.
 bool extentsAnnoncees();
 

@@ -193,6 +193,20 @@ void ProprietesX11::poserIndications(xcb_connection_t *c, xcb_window_t id,
                         motif.data());
 }
 
+void ProprietesX11::demanderActivation(xcb_connection_t *c, xcb_window_t id)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atome(c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2; // a direct action of the user's
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, racine(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
 void ProprietesX11::demanderEtat(xcb_connection_t *c, xcb_window_t id)
 {
     // WORKAROUND: Qt's tool flag sets no skip-taskbar state; a mapped window asks the window

@@ -50,4 +50,7 @@ void poserIndications(xcb_connection_t *c, xcb_window_t id, FenetreBureau::Fonct
 /// Asks the window manager to keep the mapped window out of the taskbar and the pager.
 void demanderEtat(xcb_connection_t *c, xcb_window_t id);
 
+/// Asks the window manager to activate the mapped window as a direct request of the user's.
+void demanderActivation(xcb_connection_t *c, xcb_window_t id);
+
 } // namespace ProprietesX11

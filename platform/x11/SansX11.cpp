@@ -16,6 +16,8 @@ void BureauX11::indiquer(WId, FenetreBureau::Fonctions) {}
 
 void BureauX11::indiquerEtat(WId, FenetreBureau::Fonctions) {}
 
+void BureauX11::activer(WId) {}
+
 bool BureauX11::extentsAnnoncees()
 {
     return false;

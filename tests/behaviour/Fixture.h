@@ -9,6 +9,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+/// The day the tests' times of day fall on.
+inline const QDate JourDesEssais(2026, 12, 22);
+
+/// Pins the time of day, on the tests' day.
+inline void fixerHeure(QTime heure)
+{
+    HeureDuJour::fixer(QDateTime(JourDesEssais, heure));
+}
+
 /// A test's sandbox: an empty temporary working folder (where "config.cfg" lives), a pinned time
 /// of day with a boot-time clock that stands still, and held timers, so that only the test ticks
 /// the clock: on a slow run (valgrind, a loaded machine) a real tick between two steps would
@@ -20,7 +29,7 @@ public:
     {
         QVERIFY(dossier_.isValid());
         QDir::setCurrent(dossier_.path());
-        HeureDuJour::fixer(QTime(7, 5, 42));
+        fixerHeure(QTime(7, 5, 42));
         HeureDuJour::fixerDemarrage(0);
         Minuterie::retenir(true);
     }

@@ -79,7 +79,7 @@ struct Horloge
     /// Ticks at that time of day; returns the sounds asked for during the tick.
     int tic(QTime heure)
     {
-        HeureDuJour::fixer(heure);
+        fixerHeure(heure);
         return tic();
     }
     /// Ticks at that local date and time, with that reading of the boot-time clock.
@@ -443,7 +443,7 @@ void TestAlarme::serveurAudioEnPanne()
     for (const QTime heure : {QTime(7, 30, 0), QTime(7, 30, 1), QTime(7, 30, 2)}) {
         const QByteArray ou = heure.toString().toUtf8();
         const int sonnettes = Son::sonnettes();
-        HeureDuJour::fixer(heure);
+        fixerHeure(heure);
         emit h.horloge().Timer1->Timer();
         // The tick has come back with the face written, before the sound has any outcome.
         QVERIFY2(Son::enAttente() == 1, ou);

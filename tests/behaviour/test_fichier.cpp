@@ -4,6 +4,7 @@
 #include "settings/CodecConfig.h"
 #include "settings/FichierConfig.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -231,6 +232,8 @@ private slots:
     void temporaireTenuParUnAutre();
     void surPlaceSeulementLeFichierVu_data();
     void surPlaceSeulementLeFichierVu();
+    void synchronisationDifferee_data();
+    void synchronisationDifferee();
 };
 
 void TestFichier::lecture_data()
@@ -828,6 +831,56 @@ void TestFichier::surPlaceSeulementLeFichierVu()
         QVERIFY2(erreurs.at(0).endsWith(QStringLiteral("le fichier a d'autres liens physiques")),
                  qPrintable(erreurs.at(0)));
     }
+}
+
+void TestFichier::synchronisationDifferee_data()
+{
+    QTest::addColumn<QByteArray>("avantLaSynchronisation"); // what replaces the file meanwhile
+    QTest::newRow("the file as saved") << QByteArray();
+    QTest::newRow("a FIFO in its place") << QByteArray("fifo");
+    QTest::newRow("a link to another file in its place") << QByteArray("lien");
+}
+
+void TestFichier::synchronisationDifferee()
+{
+    // Deferred syncs change nothing of what each save leaves in the file, and the sync at the
+    // end touches only a regular file, never blocking.
+    QFETCH(QByteArray, avantLaSynchronisation);
+    Bac bac;
+    QList<QByteArray> vus;
+    FichierConfig::observerSauvegardes([&vus] { vus << Bac::lireConfig(); });
+    const auto fin = qScopeGuard([] {
+        FichierConfig::observerSauvegardes({});
+        FichierConfig::synchroniserDifferees();
+    });
+    const QByteArray autre = "0,0,,0,0,\"00\",\"00\",0,0,0\r\n";
+    ConfigHorloge premier;
+    QVERIFY(CodecConfig::lire(autre, premier));
+
+    FichierConfig::differerSynchronisation();
+    QVERIFY(FichierConfig::Sauve(premier, 0));
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    QCOMPARE(vus, (QList<QByteArray>{autre, LigneTypique}));
+    QCOMPARE(autresFichiers(), QStringList());
+
+    if (avantLaSynchronisation == "fifo") {
+        QVERIFY(QFile::remove(QStringLiteral("config.cfg")));
+        QCOMPARE(::mkfifo("config.cfg", 0644), 0);
+    } else if (avantLaSynchronisation == "lien") {
+        QVERIFY(QFile::rename(QStringLiteral("config.cfg"), QStringLiteral("ailleurs")));
+        QCOMPARE(::symlink("ailleurs", "config.cfg"), 0);
+    }
+    ::alarm(20);
+    FichierConfig::synchroniserDifferees();
+    ::alarm(0);
+    if (avantLaSynchronisation.isEmpty())
+        QCOMPARE(Bac::lireConfig(), LigneTypique);
+    // Saves after it are synced again, and still write the same.
+    vus.clear();
+    if (!avantLaSynchronisation.isEmpty())
+        QVERIFY(QFile::remove(QStringLiteral("config.cfg")));
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+    QCOMPARE(vus, QList<QByteArray>{LigneTypique});
 }
 
 QTEST_GUILESS_MAIN(TestFichier)

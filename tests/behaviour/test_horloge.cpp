@@ -185,19 +185,19 @@ void TestHorloge::cadranSuitLHeureDuJour()
     Lancement l;
     FormHorloge &horloge = l.horloge();
     l.etat.Config.AfficheSecondes = 1;
-    HeureDuJour::fixer(QTime(23, 59, 59));
+    fixerHeure(QTime(23, 59, 59));
     l.tick();
     QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(23, 59, 59)));
-    HeureDuJour::fixer(QTime(0, 0, 0));
+    fixerHeure(QTime(0, 0, 0));
     l.tick();
     QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(0, 0, 0)));
 
     l.etat.Config.AfficheSecondes = 0;
     l.etat.Config.ClignotePoints = 1;
-    HeureDuJour::fixer(QTime(12, 34, 0));
+    fixerHeure(QTime(12, 34, 0));
     l.tick();
     QCOMPARE(horloge.Label1->text(), QStringLiteral("12 34"));
-    HeureDuJour::fixer(QTime(12, 35, 0));
+    fixerHeure(QTime(12, 35, 0));
     l.tick();
     QCOMPARE(horloge.Label1->text(), QStringLiteral("12:35"));
 }

@@ -102,6 +102,8 @@ private slots:
     void placementContreLHorloge();
     void ouvertureEtOK();
     void premierOKSansFichierNeBougePas();
+    void policesDuPanneauALaPremiereApparition_data();
+    void policesDuPanneauALaPremiereApparition();
     void reduiteParLeBureau_data();
     void reduiteParLeBureau();
     void decocherAlarme1_data();
@@ -406,6 +408,43 @@ void TestReglages::premierOKSansFichierNeBougePas()
     QTest::mouseClick(p.ouvrir().CommandOK, Qt::LeftButton);
     QVERIFY(horloge.isEnabled());
     QCOMPARE(horloge.pos(), place);
+}
+
+void TestReglages::policesDuPanneauALaPremiereApparition_data()
+{
+    QTest::addColumn<bool>("chargeCache"); // loaded hidden at start-up, else loaded as it shows
+    QTest::newRow("loaded hidden at start-up, then shown") << true;
+    QTest::newRow("loaded as it shows") << false;
+}
+
+void TestReglages::policesDuPanneauALaPremiereApparition()
+{
+    // Whenever the panel was loaded, it shows in its own fonts, its check boxes as wide as their
+    // captions in them.
+    QFETCH(bool, chargeCache);
+    Programme p(Exemple);
+    if (!chargeCache) {
+        QTest::mouseClick(p.ouvrir().CommandOK, Qt::LeftButton);
+        QTRY_VERIFY(!p.formulaires.optionChargee());
+    }
+    FormOption &panneau = p.ouvrir();
+    QVERIFY(panneau.isVisible());
+    QCOMPARE(panneau.font().family(), QStringLiteral("Arial"));
+    QCOMPARE(panneau.font().pointSizeF(), 8.0);
+    for (const QWidget *texte : std::initializer_list<const QWidget *>{
+             panneau.TexteHeure, panneau.TexteMinute, panneau.Label3}) {
+        QCOMPARE(texte->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(texte->font().pointSizeF(), 14.25);
+    }
+    QCOMPARE(panneau.CheckSec->font(), panneau.font());
+    QCOMPARE(panneau.SSTab1->tabBar()->font(), panneau.font());
+    for (const CaseACocher *boite : {panneau.CheckSec, panneau.CheckPoint, panneau.CheckDessus})
+        QVERIFY(boite->width() >= boite->sizeHint().width());
+    // The placeholders' text boxes too.
+    const QList<ZoneTexte *> boites = panneau.Frame2->findChildren<ZoneTexte *>();
+    QCOMPARE(boites.size(), 2);
+    for (const ZoneTexte *texte : boites)
+        QCOMPARE(texte->font().pointSizeF(), 14.25);
 }
 
 void TestReglages::reduiteParLeBureau_data()

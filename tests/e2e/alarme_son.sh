@@ -34,7 +34,9 @@ ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
 
 # Raising the clock leaves the notice on top of the stacking order.
 xdotool windowactivate "$horloge" 2>/dev/null || true
-sleep 0.3
+# The window manager raises the window it activates as it activates it: once active (where it
+# lets the clock be), the stacking is the one to check.
+attendre 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $horloge ]" || true
 pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1)
 [ "$((pile))" -eq "$notice" ] || echec "la notice n'est pas en haut de la pile: $pile"
 

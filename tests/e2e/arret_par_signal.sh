@@ -14,8 +14,7 @@ for signal in TERM INT HUP; do
 
     # A tick captures the place without saving it: only the shut-down can write it to the file.
     decalage=$((decalage + 40))
-    xdotool windowmove "$id" $((200 + decalage)) $((150 + decalage))
-    sleep 0.4
+    deplacer "$id" $((200 + decalage)) $((150 + decalage))
     read -r x y < <(origine_cadre "$id")
     kill -s "$signal" "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"

@@ -16,9 +16,8 @@ grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || echec "pas de bouton de fermeture:
 grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || echec "la fenêtre n'est pas redimensionnable: $actions"
 if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
 
-# Move the window, let a tick capture the place, then close it through the window manager.
-xdotool windowmove "$id" 200 150
-sleep 1.2
+# Move the window, then close it through the window manager.
+deplacer "$id" 200 150
 read -r x y < <(origine_cadre "$id")
 fermer "$id"
 verifier_record "$x" "$y" 48

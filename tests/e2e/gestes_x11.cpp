@@ -3,9 +3,16 @@
 // take no input through XTest (Xwayland under a headless compositor has no pointer at all):
 //   gestes-x11 clic WID X Y   a left button press and release at X, Y of the window's client area
 //   gestes-x11 fermer WID     the window manager's request to close the window (WM_DELETE_WINDOW)
+//   gestes-x11 ping WID       the window manager's _NET_WM_PING, waited for (10 s at most): once
+//                             answered, the window's program has handled every X event sent to it
+//                             before (a toolkit answers in its event order); status 1 without
+//                             answer
 // It leaves once the X server has taken the events (see main), so a gesture is made once.
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,13 +88,57 @@ void fermer(xcb_connection_t *c, xcb_window_t fenetre)
     m.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, fenetre, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&m));
 }
+bool ping(xcb_connection_t *c, xcb_window_t fenetre)
+{
+    const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The answer goes to the root window, to the window manager (which redirects its children's
+    // changes) and to whoever listens for the root's own changes; Qt sends it with those two.
+    const uint32_t masque = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    free(xcb_request_check(
+        c, xcb_change_window_attributes_checked(c, racine, XCB_CW_EVENT_MASK, &masque)));
+    const xcb_atom_t protocoles = atome(c, "WM_PROTOCOLS");
+    const xcb_atom_t pingAtome = atome(c, "_NET_WM_PING");
+    const xcb_timestamp_t temps = tempsDuServeur(c, racine);
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = fenetre;
+    m.type = protocoles;
+    m.data.data32[0] = pingAtome;
+    m.data.data32[1] = temps;
+    m.data.data32[2] = fenetre;
+    xcb_send_event(c, 0, fenetre, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&m));
+    xcb_flush(c);
+
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
+            const auto *r = reinterpret_cast<const xcb_client_message_event_t *>(e);
+            const bool reponse = (e->response_type & ~0x80) == XCB_CLIENT_MESSAGE &&
+                                 r->window == racine && r->type == protocoles &&
+                                 r->data.data32[0] == pingAtome && r->data.data32[1] == temps &&
+                                 r->data.data32[2] == fenetre;
+            free(e);
+            if (reponse)
+                return true;
+        }
+        if (xcb_connection_has_error(c))
+            return false;
+        const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
+            limite - std::chrono::steady_clock::now());
+        if (reste.count() <= 0)
+            return false;
+        pollfd attente{xcb_get_file_descriptor(c), POLLIN, 0};
+        poll(&attente, 1, int(reste.count()));
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     const std::string geste = argc > 2 ? argv[1] : "";
-    if (!(geste == "clic" && argc == 5) && !(geste == "fermer" && argc == 3)) {
-        std::fprintf(stderr, "usage: gestes-x11 clic WID X Y | fermer WID\n");
+    if (!(geste == "clic" && argc == 5) && !((geste == "fermer" || geste == "ping") && argc == 3)) {
+        std::fprintf(stderr, "usage: gestes-x11 clic WID X Y | fermer WID | ping WID\n");
         return 2;
     }
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
@@ -96,6 +147,13 @@ int main(int argc, char **argv)
         return 1;
     }
     const auto fenetre = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+    if (geste == "ping") {
+        const bool repondu = ping(c, fenetre);
+        xcb_disconnect(c);
+        if (!repondu)
+            std::fprintf(stderr, "gestes-x11: no answer to _NET_WM_PING from 0x%x\n", fenetre);
+        return repondu ? 0 : 1;
+    }
     if (geste == "clic")
         clic(c, fenetre, static_cast<int16_t>(std::atoi(argv[3])),
              static_cast<int16_t>(std::atoi(argv[4])));

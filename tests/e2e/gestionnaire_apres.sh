@@ -14,7 +14,8 @@ attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" ||
     echec "$GESTIONNAIRE_FENETRES n'a pas encadré l'horloge"
 attendre 5 sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE" ||
     echec "pas d'actions publiées"
-sleep 1.2 # the refit around the new frame
+# The refit around the new frame.
+attendre 10 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Height: *//p') -ge 72 ]" || true
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
 if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
 etat=$(xprop -id "$id" _NET_WM_STATE)

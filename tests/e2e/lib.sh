@@ -274,6 +274,26 @@ cliquer() {
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
+# lu_par_l_horloge ID: waits until the window's program has handled every X event sent to it so
+# far (a move the window manager made, a click): it answers the window manager's ping in its
+# event order. For a step that reaches the program by another way (a signal, the session
+# manager) and must find those events handled.
+lu_par_l_horloge() {
+    "$ORVO_GESTES_X11" ping "$1" || echec "la fenêtre $1 ne répond pas au ping du gestionnaire de fenêtres"
+}
+
+# deplacer ID X Y: asks the window manager, once, to move the window there (xdotool windowmove:
+# the client area or the frame, as the window manager reads it) and waits until the window has
+# moved and its program has handled the move.
+deplacer() {
+    local avant
+    avant=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
+    xdotool windowmove "$1" "$2" "$3"
+    attendre 10 sh -c "[ \"\$(xwininfo -id $1 | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')\" != '$avant' ]" ||
+        echec "la fenêtre $1 n'a pas quitté $avant pour $2,$3"
+    lu_par_l_horloge "$1"
+}
+
 # demander_fermeture ID: asks the window to close, as its frame's close box does.
 demander_fermeture() {
     if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
@@ -403,4 +423,20 @@ jusqua() {
 pixels_non_rouges() {
     import -silent -window "$1" -depth 8 -crop "$4x$5+$2+$3" +repage txt:- \
         | grep -v '^#' | grep -vc '#FF0000'
+}
+
+# demarrer_atspi: a session bus of the test's own with an accessibility bus on it, as a desktop
+# session has, and Qt's accessibility on for the programs started afterwards; python3-pyatspi
+# then reads them (tests/e2e/lecteur_atspi.py).
+demarrer_atspi() {
+    dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus-atspi" >"$PRIVE/bus-atspi.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 grep -q . "$PRIVE/bus-atspi" || echec "pas de bus de session"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus-atspi")
+    export DBUS_SESSION_BUS_ADDRESS
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$PRIVE/atspi.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || echec "pas de bus d'accessibilité: $(cat "$PRIVE/atspi.log")"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }

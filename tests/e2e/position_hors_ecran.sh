@@ -8,7 +8,7 @@ demarrer_x
 printf '0,48,60000,600,0,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
-sleep 1.2
+lu_par_l_horloge "$id"
 
 read -r x y < <(origine_cadre "$id")
 largeur=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')

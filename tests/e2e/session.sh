@@ -26,18 +26,20 @@ rapport() {
     attendre 10 sh -c "[ \$(grep -cx '$1' '$PRIVE/rapports') -ge $2 ]" \
         || echec "pas de rapport « $1 » n°$2: $(tr '\n' ' ' <"$PRIVE/rapports")"
 }
-# deplacer ID X Y: moves the window (its client area) there, once, waits until it stands there
-# (within a pixel) and sets X and Y to the frame's origin.
+# deplacer_client ID X Y: moves the window (its client area) there, once, waits until it stands
+# there (within a pixel) and the clock has handled the move, and sets X and Y to the frame's
+# origin.
 client_en() {
     local cx cy
     cx=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
     cy=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
     [ $((cx - $2)) -ge -1 ] && [ $((cx - $2)) -le 1 ] && [ $((cy - $3)) -ge -1 ] && [ $((cy - $3)) -le 1 ]
 }
-deplacer() {
+deplacer_client() {
     xdotool windowmove "$1" "$2" "$3"
     attendre 10 client_en "$1" "$2" "$3" ||
         echec "la fenêtre ne va pas en $2,$3 (elle est en $(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd,))"
+    lu_par_l_horloge "$1"
     read -r X Y < <(origine_cadre "$1")
 }
 vivante() {
@@ -56,7 +58,7 @@ faits=0
 for cas in "sauve-locale|100 100" "sauve-globale|220 140"; do
     IFS='|' read -r demande place <<<"$cas"
     read -r gauche haut <<<"$place"
-    deplacer "$id" "$gauche" "$haut"
+    deplacer_client "$id" "$gauche" "$haut"
     ordre "$demande"
     faits=$((faits + 1))
     rapport 'fait 1' "$faits"
@@ -66,7 +68,7 @@ for cas in "sauve-locale|100 100" "sauve-globale|220 140"; do
 done
 
 # A logout, saved and then cancelled: saved, and the clock runs on and still closes normally.
-deplacer "$id" 340 180
+deplacer_client "$id" 340 180
 ordre sauve-fin
 faits=$((faits + 1))
 rapport 'fait 1' "$faits"
@@ -74,7 +76,7 @@ verifier_record "$X" "$Y"
 ordre annule
 vivante "déconnexion annulée"
 echo "ok déconnexion annulée: l'horloge tourne: $(cat "$TRAVAIL/config.cfg")"
-deplacer "$id" 260 220
+deplacer_client "$id" 260 220
 fermer "$id"
 verifier_record "$X" "$Y"
 rapport 'ferme' 1

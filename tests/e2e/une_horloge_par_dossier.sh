@@ -53,9 +53,8 @@ echo "ok: deux dossiers, deux horloges ($pid_a, $pid_b)"
 
 # B over A, and B active through a click on its title bar, three quarters along, where A does
 # not cover it.
-xdotool windowmove "$id_a" 300 300
-xdotool windowmove "$id_b" 450 350
-sleep 1.2 # a tick records the places; then nothing changes in the files
+deplacer "$id_a" 300 300
+deplacer "$id_b" 450 350
 read -r bx by < <(origine_cadre "$id_b")
 bx=$((bx + $(xwininfo -id "$id_b" | sed -n 's/.*Width: *//p') * 3 / 4))
 xdotool mousemove "$bx" $((by + 8)) click 1

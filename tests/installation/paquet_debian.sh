@@ -23,8 +23,9 @@ recommandes=$(champ Recommends)
 for p in "${construction[@]}"; do
     case "$p" in
     build-essential) ;; # every package build has it
-    # Used only when the program runs: the font the face resolves to, the opener of the links.
-    fonts-liberation | xdg-utils)
+    # Used only when the program runs: the font the face resolves to, the opener of the links,
+    # Qt's own texts in the user's language.
+    fonts-liberation | xdg-utils | qt6-translations-l10n)
         grep -qx "$p" <<<"$recommandes" || echec "$p n'est pas recommandé par le paquet" ;;
     *) grep -qx "$p" <<<"$construction_paquet" || echec "$p manque à Build-Depends" ;;
     esac

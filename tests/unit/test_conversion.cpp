@@ -52,9 +52,12 @@ void TestConversion::textesHeure_data()
     QTest::addColumn<QTime>("heure");
     QTest::addColumn<QString>("deuxPoints");
     QTest::addColumn<QString>("espace");
-    QTest::newRow("morning") << QTime(7, 5, 42) << "07:05" << "07 05";
-    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00" << "00 00";
-    QTest::newRow("evening is 24-hour") << QTime(23, 59, 59) << "23:59" << "23 59";
+    QTest::newRow("morning") << QTime(7, 5, 42) << "07:05"
+                             << "07 05";
+    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00"
+                              << "00 00";
+    QTest::newRow("evening is 24-hour") << QTime(23, 59, 59) << "23:59"
+                                        << "23 59";
 }
 
 void TestConversion::textesHeure()
@@ -70,9 +73,12 @@ void TestConversion::heureLongueSansFuseau_data()
 {
     QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("attendu");
-    QTest::newRow("French") << "fr_FR" << "07:05:42";
-    QTest::newRow("German") << "de_DE" << "07:05:42";
-    QTest::newRow("US English keeps AM") << "en_US" << "7:05:42 AM";
+    QTest::newRow("French") << "fr_FR"
+                            << "07:05:42";
+    QTest::newRow("German") << "de_DE"
+                            << "07:05:42";
+    QTest::newRow("US English keeps AM") << "en_US"
+                                         << "7:05:42 AM";
 }
 
 void TestConversion::heureLongueSansFuseau()
@@ -140,8 +146,9 @@ void TestConversion::chaqueSecondeUneFois()
             // Neither skipped nor shown twice, and read soon after the boundary.
             QCOMPARE(mur / 1000000, seconde + 1);
             seconde = mur / 1000000;
-            QVERIFY2(mur % 1000000 <= 2000 + 2 * attente + tic,
-                     qPrintable(QStringLiteral("read %1 µs after the boundary").arg(mur % 1000000)));
+            QVERIFY2(
+                mur % 1000000 <= 2000 + 2 * attente + tic,
+                qPrintable(QStringLiteral("read %1 µs after the boundary").arg(mur % 1000000)));
         }
     }
 }

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# An audio server that fails the clock during its alarm minute never stops it: the face changes at
+# every second, the bell rings for the sounds that cannot play, the notice says so, and SIGTERM
+# ends the program within a second, cleanly. Once a server answers again, the next alarm sounds.
+# Usage: serveur_audio_en_panne.sh BINARY muet|arrete|relance
+#   muet     the audio server's socket accepts and never answers, from the start
+#   arrete   a real server, which sounds the first ticks, is stopped (SIGSTOP) in mid-minute, then
+#            resumed: the sound comes back within the minute
+#   relance  a real server, which sounds the first ticks, is killed in mid-minute; a new one comes
+#            up on the same socket some seconds later, and the wall clock is moved to the eve of
+#            the next day's alarm: that alarm sounds
+source "$(dirname "$0")/lib.sh"
+mode="${2:?mode: muet, arrete or relance}"
+demarrer_x
+
+# The faked wall clock is read from a file, so that the test can move it while the clock runs.
+fausser_heure 07:29:58 1
+bibliotheque=${HEURE_FAUSSE[0]}
+printf '%s\n' "${HEURE_FAUSSE[1]#FAKETIME=}" >"$PRIVE/heure"
+# deplacer_heure "DATE HEURE": from now on the clock's wall clock reads that date and time.
+deplacer_heure() {
+    printf '%+d\n' $(($(date -d "$1" +%s) - $(date +%s))) >"$PRIVE/heure.nouvelle"
+    mv "$PRIVE/heure.nouvelle" "$PRIVE/heure"
+}
+
+case "$mode" in
+muet)
+    python3 -c 'import socket,sys,time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep(600)' \
+        "$PRIVE/muet" &
+    PIDS+=($!)
+    attendre 10 test -S "$PRIVE/muet" || echec "pas de serveur muet"
+    export PULSE_SERVER="unix:$PRIVE/muet"
+    ;;
+arrete | relance)
+    demarrer_pulse
+    SERVEUR_PID=${PIDS[-1]}
+    ;;
+*) echec "mode inconnu: $mode" ;;
+esac
+
+"$ORVO_COMPTEUR_SONNERIES" >"$PRIVE/sonneries.log" 2>&1 &
+PIDS+=($!)
+attendre 10 grep -q '^pret$' "$PRIVE/sonneries.log" || echec "le compteur de sonneries n'écoute pas"
+sonneries() { grep -c '^sonnerie ' "$PRIVE/sonneries.log" || true; }
+flux() { pactl list short sink-inputs 2>/dev/null | grep -c . || true; }
+
+# Seconds shown, so that every tick changes the face.
+printf '0,48,,0,1,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
+lancer_horloge "$bibliotheque" FAKETIME_TIMESTAMP_FILE="$PRIVE/heure" FAKETIME_NO_CACHE=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=1
+horloge=$(attendre_fenetre '^Alarme 07:30$')
+
+# face: a fingerprint of the clock's pixels.
+face() { xwd -id "$horloge" -silent | md5sum; }
+# secondes_vivantes N: for N seconds in a row, the face changes within 2 s of the change before.
+secondes_vivantes() {
+    local avant i
+    avant=$(face)
+    for ((i = 0; i < $1; i++)); do
+        attendre 2 sh -c "[ \"\$(xwd -id $horloge -silent | md5sum)\" != '$avant' ]" \
+            || echec "le cadran ne change plus ($mode, seconde $i sur $1)"
+        avant=$(face)
+    done
+}
+# fini PID: the process has ended (gone, or a zombie not yet collected).
+fini() {
+    local etat
+    etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    etat=${etat##*) }
+    [ "${etat%% *}" = Z ]
+}
+
+notice=$(attendre_fenetre '^Alarme  07:30$' 8)
+case "$mode" in
+muet)
+    secondes_vivantes 8
+    ;;
+arrete)
+    attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "pas de son avant l'arrêt"
+    kill -STOP "$SERVEUR_PID"
+    avant=$(sonneries)
+    secondes_vivantes 8
+    [ "$(sonneries)" -gt "$avant" ] || echec "pas de sonnette pendant que le serveur est arrêté"
+    kill -CONT "$SERVEUR_PID"
+    # Within the minute, a sound reaches the server again.
+    attendre 20 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "le son n'est pas revenu"
+    ;;
+relance)
+    attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "pas de son avant la panne"
+    kill "$SERVEUR_PID"
+    wait "$SERVEUR_PID" 2>/dev/null || true
+    avant=$(sonneries)
+    secondes_vivantes 8
+    [ "$(sonneries)" -gt "$avant" ] || echec "pas de sonnette sans serveur"
+    demarrer_pulse
+    # The minute is over by now; the next day's alarm minute comes a few seconds after this.
+    attendre 5 sh -c '[ -z "$(pactl list short sink-inputs)" ]'
+    deplacer_heure "2026-12-23 07:29:57"
+    secondes_vivantes 2
+    attendre 15 sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
+        || echec "l'alarme du lendemain ne sonne pas: $(flux) flux"
+    ;;
+esac
+
+# The notice stays open, and said why the sound was missing at some point.
+xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" || echec "la notice s'est fermée"
+[ "$(sonneries)" -gt 0 ] || echec "aucune sonnette"
+
+# The clean stop answers within a second, whatever the server is doing.
+[ "$mode" != arrete ] || kill -STOP "$SERVEUR_PID"
+enfants=$(ps -o pid= --ppid "$HORLOGE_PID" || true)
+kill -TERM "$HORLOGE_PID"
+attendre 1 fini "$HORLOGE_PID" || echec "SIGTERM sans réponse en 1 s ($mode)"
+[ "$mode" != arrete ] || kill -CONT "$SERVEUR_PID"
+attendre_fin_normale "$HORLOGE_PID"
+# The program left no player of its own behind.
+for pid in $enfants; do fini "$pid" || echec "le lecteur $pid survit à l'horloge"; done
+echo "ok: $mode, $(sonneries) sonneries"
