@@ -11,6 +11,7 @@
 #include "toolkit/Minuterie.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QTime>
@@ -30,7 +31,7 @@ int main(int argc, char *argv[])
         config.write("0," + QByteArray(argv[1]) + ",,0,1,\"00\",\"00\",0,0,0\r\n") < 0)
         return 1;
     config.close();
-    HeureDuJour::fixer(heure);
+    HeureDuJour::fixer(QDateTime(QDate(2026, 12, 22), heure));
     HeureDuJour::fixerDemarrage(0);
     Minuterie::retenir(true);
 
