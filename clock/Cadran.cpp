@@ -81,8 +81,10 @@ void Cadran::preparerTexte(const QString &texte)
     if (!isVisible() || !atlasAJour())
         return;
     const QString montre = text();
-    const QVector<qreal> b = bords(texte);
-    if (b.isEmpty() || b != bords(montre))
+    if (!enCases())
+        return;
+    const QVector<qreal> b = bordsDe(texte);
+    if (b.isEmpty() || b != bordsDe(montre))
         return;
     bool manque = false;
     for (qsizetype i = 0; i < texte.size() && !manque; ++i)
@@ -106,8 +108,10 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres,
 {
     if (avant.size() != apres.size() || !atlasAJour())
         return false;
-    bordsAvant = bords(avant);
-    if (bordsAvant.isEmpty() || bords(apres) != bordsAvant || !preparer(apres, bordsAvant))
+    if (!enCases())
+        return false;
+    bordsAvant = bordsDe(avant);
+    if (bordsAvant.isEmpty() || bordsDe(apres) != bordsAvant || !preparer(apres, bordsAvant))
         return false;
     for (qsizetype i = 0; i < apres.size(); ++i) {
         if (avant.at(i) == apres.at(i))
@@ -311,12 +315,22 @@ bool Cadran::sansCrenage(QChar gauche, QChar droite) const
 
 QVector<qreal> Cadran::bords(const QString &texte) const
 {
+    return enCases() ? bordsDe(texte) : QVector<qreal>();
+}
+
+bool Cadran::enCases() const
+{
     const QFont &police = font();
     const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
                                      ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask;
-    if (texte.isEmpty() || horizontal != Qt::AlignLeft || wordWrap() || indent() > 0 ||
-        textFormat() == Qt::RichText || police.underline() || police.strikeOut() ||
-        police.overline() || police.letterSpacing() != 0 || police.wordSpacing() != 0)
+    return horizontal == Qt::AlignLeft && !wordWrap() && indent() <= 0 &&
+           textFormat() != Qt::RichText && !police.underline() && !police.strikeOut() &&
+           !police.overline() && police.letterSpacing() == 0 && police.wordSpacing() == 0;
+}
+
+QVector<qreal> Cadran::bordsDe(const QString &texte) const
+{
+    if (texte.isEmpty())
         return {};
     // A tick measures the text it replaces and the new one several times: the last two are kept.
     const qreal origine = contenu().left() + margin();
@@ -328,17 +342,17 @@ QVector<qreal> Cadran::bords(const QString &texte) const
     mesure = Mesure{texte, origine, {}};
     if (!asciiSimple(texte) && (Qt::mightBeRichText(texte) || texte.isRightToLeft()))
         return {};
-    QVector<qreal> resultat;
-    resultat.reserve(texte.size() + 1);
+    QVector<qreal> resultat(texte.size() + 1);
+    qreal *bord = resultat.data();
     qreal x = origine;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const qreal a = avance(texte.at(i));
         if (std::isnan(a) || (i > 0 && !sansCrenage(texte.at(i - 1), texte.at(i))))
             return {};
-        resultat.append(x);
+        bord[i] = x;
         x += a;
     }
-    resultat.append(x);
+    bord[texte.size()] = x;
     mesure.bords = resultat;
     return resultat;
 }

@@ -78,6 +78,10 @@ private:
 
     bool atlasAJour();
     QVector<qreal> bords(const QString &texte) const;
+    /// Whether the label's settings lay its text in cells (left-aligned, one line, plain, no
+    /// decorations or spacing); bordsDe() gives the cells of a text once that is known.
+    bool enCases() const;
+    QVector<qreal> bordsDe(const QString &texte) const;
     qreal avance(QChar c) const;
     bool sansCrenage(QChar gauche, QChar droite) const;
     /// Cuts the pictures the text lacks from a drawing of the whole text; returns whether every
