@@ -65,9 +65,11 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
     // Fixed and without a close box: only OK, or the clock's closing, ends the notice.
     FenetreBureau::gerer(this, FenetreBureau::Deplacer);
     // It shows above every window but leaves the keyboard where the user is typing, so a
-    // keystroke meant for another program never dismisses the alarm.
+    // keystroke meant for another program never dismisses the alarm (and where the window
+    // manager gives it the keyboard anyway, its keys wait for the user: clavierVoulu).
     setAttribute(Qt::WA_ShowWithoutActivating);
     Command1->setFocus();
+    Command1->installEventFilter(this);
 
     connect(Command1, &QPushButton::clicked, this, &FormAlarme::Command1_Click);
     // Centred as it shows, and again once its frame is known.
@@ -116,28 +118,66 @@ void FormAlarme::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), couleurBgr(Rouge));
 }
 
-void FormAlarme::keyPressEvent(QKeyEvent *evenement)
+bool FormAlarme::clavierVouluAilleurs(bool repetition) const
 {
-    // Once the user has come to the notice, Enter, Space and Escape all acknowledge it.
+    return garde_.accepteAilleurs(HeureDuJour::demarrage(), repetition);
+}
+
+bool FormAlarme::toucheDAcquittement(QKeyEvent *evenement)
+{
     switch (evenement->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
     case Qt::Key_Escape:
         if (evenement->modifiers() & ~Qt::KeypadModifier)
-            break;
-        Command1->click();
-        return;
+            return false;
+        // Pressed, it acknowledges; its release, and a press that does not count, do nothing
+        // (OK itself would click on Space's release).
+        if (evenement->type() == QEvent::KeyPress && clavierVoulu(evenement->isAutoRepeat()))
+            Command1->click();
+        return true;
     default:
-        break;
+        return false;
     }
-    QWidget::keyPressEvent(evenement);
+}
+
+void FormAlarme::keyPressEvent(QKeyEvent *evenement)
+{
+    // Once the user has come to the notice, Enter, Space and Escape all acknowledge it.
+    if (!toucheDAcquittement(evenement))
+        QWidget::keyPressEvent(evenement);
+}
+
+bool FormAlarme::eventFilter(QObject *objet, QEvent *evenement)
+{
+    // OK has the focus: the keys come to it first.
+    if (objet == Command1 &&
+        (evenement->type() == QEvent::KeyPress || evenement->type() == QEvent::KeyRelease))
+        return toucheDAcquittement(static_cast<QKeyEvent *>(evenement));
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void FormAlarme::mousePressEvent(QMouseEvent *evenement)
+{
+    garde_.clic();
+    QWidget::mousePressEvent(evenement);
+}
+
+bool FormAlarme::event(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::WindowActivate)
+        garde_.focusRecu(HeureDuJour::demarrage());
+    else if (evenement->type() == QEvent::WindowDeactivate)
+        garde_.focusPerdu();
+    return QWidget::event(evenement);
 }
 
 void FormAlarme::showEvent(QShowEvent *evenement)
 {
     QWidget::showEvent(evenement);
     if (!evenement->spontaneous()) {
+        garde_.ouverte(HeureDuJour::demarrage());
         centrerSurEcran(this);
         Accessibilite::annoncerAlerte(this);
     }

@@ -2,15 +2,24 @@
 #include "clock/Cadran.h"
 
 #include "platform/CasesSurServeur.h"
+#include "toolkit/Accessibilite.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QVector>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 bool uni(const QBrush &brosse)
@@ -37,12 +46,144 @@ quint64 cleDeCase(QChar c, qreal bordGauche)
 }
 } // namespace
 
-Cadran::Cadran(QWidget *parent) : Etiquette(parent), serveur_(new CasesSurServeur(this))
+/// The label that draws the face: it draws each character of its text from pictures rendered
+/// once for the current font, size and colours, and repaints only the characters that changed.
+/// Its pixels are those the plain label draws: a character whose ink would leave its own cell, a
+/// pair that kerns or a character from another font makes the face draw that text whole, as the
+/// plain label does. Where the display server keeps pictures (X11), each picture is sent to it
+/// once and a changed character is copied there by the server, with nothing painted or sent by
+/// the toolkit.
+class Cadran::Face : public QLabel
+{
+public:
+    explicit Face(QWidget *parent);
+
+    /// Sets the text as QLabel::setText does, but repaints only the characters that changed when
+    /// the others keep their place.
+    void setText(const QString &texte);
+
+    /// Cuts, ahead of time, the pictures a coming text lacks, so that showing it draws from
+    /// pictures only. Only a text whose characters would stand where the shown one's do.
+    void preparerTexte(const QString &texte);
+
+    /// Fits the face to its text, as auto-size does. A text whose characters stand where those
+    /// of the text last fitted stood, in the same font, has that text's size: it is not measured
+    /// again.
+    void ajusterTaille();
+    /// Fits the face to its text now, or places it, as QWidget::adjustSize() and setGeometry()
+    /// do; the face keeps that size until the next fit or placement.
+    void adjustSize();
+    void placer(const QRect &place);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    /// How many times the face has drawn a whole text to cut character pictures from.
+    int rendus() const { return rendus_; }
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override;
+    void changeEvent(QEvent *evenement) override;
+    void resizeEvent(QResizeEvent *evenement) override;
+    void moveEvent(QMoveEvent *evenement) override;
+    bool event(QEvent *evenement) override;
+
+private:
+    /// What the character pictures depend on besides the character.
+    struct Cle
+    {
+        QFont police;
+        QRgb chiffres = 0;
+        QRgb fond = 0;
+        qreal echelle = 0;
+        QRect contenu;
+        bool actif = true;
+        bool operator==(const Cle &autre) const = default;
+    };
+
+    /// One character's picture at one place of the face.
+    struct Case
+    {
+        QPixmap image;
+        bool fidele = false; // its ink stays in its cell, so the picture can stand for it
+    };
+
+    bool atlasAJour();
+    QVector<qreal> bords(const QString &texte) const;
+    /// Whether the label's settings lay its text in cells (left-aligned, one line, plain, no
+    /// decorations or spacing); bordsDe() gives the cells of a text once that is known.
+    bool enCases() const;
+    QVector<qreal> bordsDe(const QString &texte) const;
+    qreal avance(QChar c) const;
+    bool sansCrenage(QChar gauche, QChar droite) const;
+    /// Cuts the pictures the text lacks from a drawing of the whole text; returns whether every
+    /// character of the text can be drawn from its picture.
+    bool preparer(const QString &texte, const QVector<qreal> &bords);
+    /// Whether every character of the text has a faithful picture at its place.
+    bool pretes(const QString &texte, const QVector<qreal> &bords) const;
+    QRect rectDeCase(const QVector<qreal> &bords, int i) const;
+    /// Whether the new text's characters stand where the old one's do, each changed one with a
+    /// faithful picture in place of a faithful one; bords gets their cells.
+    bool changementsSurPlace(const QString &avant, const QString &apres, QVector<qreal> &bords);
+    /// Has the display server copy the changed characters from the pictures it keeps (sending
+    /// those it lacks); false when it cannot, and nothing was copied.
+    bool copierSurServeur(const QString &avant, const QString &apres, const QVector<qreal> &bords);
+    QPoint coinDeCase(const QVector<qreal> &bords, int i) const;
+    /// The contents' rectangle and the device pixels per pixel, kept until an event says they
+    /// may have changed: a tick asks for them several times.
+    const QRect &contenu() const;
+    qreal echelle() const;
+    void oublierGeometrie();
+
+    Cle cle_;
+    QHash<quint64, Case> cases_;
+    mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
+    mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
+    /// The same for the first 128 characters, looked up at every tick: the advance (Inconnue
+    /// until measured) and the pairs (-1 until measured).
+    mutable std::array<qreal, 128> avancesAscii_;
+    mutable std::vector<qint8> pairesAscii_;
+    /// The cells of a text laid from an origin (empty: the text cannot be drawn cell by cell).
+    struct Mesure
+    {
+        QString texte;
+        qreal origine = qQNaN();
+        QVector<qreal> bords;
+    };
+    mutable std::array<Mesure, 2> mesures_;
+    mutable int derniereMesure_ = 0;
+    mutable QVector<qreal> bordsMemo_;
+    /// The label's own settings that place its text and send no change event.
+    struct Mise
+    {
+        QString texte;
+        Qt::Alignment alignement;
+        bool retourALaLigne = false;
+        int retrait = 0;
+        Qt::TextFormat format = Qt::AutoText;
+        int marge = 0;
+        bool operator==(const Mise &autre) const = default;
+    };
+    Mise mise() const;
+
+    QVector<qreal> bordsAjustes_; // the cells of the text last fitted, empty when unknown
+    Mise miseAjustee_;            // the text last fitted and how the label placed it
+    QSize tailleAjustee_;
+    mutable QSize tailleMemo_;
+    mutable QSize tailleMiniMemo_;
+    int rendus_ = 0;
+    bool dessinEntier_ = false;
+    mutable QRect contenu_;
+    mutable qreal echelle_ = 0;
+    CasesSurServeur *serveur_;
+};
+
+Cadran::Face::Face(QWidget *parent) : QLabel(parent), serveur_(new CasesSurServeur(this))
 {
     avancesAscii_.fill(Inconnue);
 }
 
-void Cadran::setText(const QString &texte)
+void Cadran::Face::setText(const QString &texte)
 {
     const QString avant = text();
     if (texte == avant)
@@ -76,7 +217,7 @@ void Cadran::setText(const QString &texte)
     }
 }
 
-void Cadran::preparerTexte(const QString &texte)
+void Cadran::Face::preparerTexte(const QString &texte)
 {
     if (!isVisible() || !atlasAJour())
         return;
@@ -103,8 +244,8 @@ void Cadran::preparerTexte(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
 }
 
-bool Cadran::changementsSurPlace(const QString &avant, const QString &apres,
-                                 QVector<qreal> &bordsAvant)
+bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres,
+                                       QVector<qreal> &bordsAvant)
 {
     if (avant.size() != apres.size() || !atlasAJour())
         return false;
@@ -125,7 +266,8 @@ bool Cadran::changementsSurPlace(const QString &avant, const QString &apres,
     return true;
 }
 
-bool Cadran::copierSurServeur(const QString &avant, const QString &apres, const QVector<qreal> &b)
+bool Cadran::Face::copierSurServeur(const QString &avant, const QString &apres,
+                                    const QVector<qreal> &b)
 {
     if (!updatesEnabled() || !serveur_->disponible())
         return false;
@@ -142,20 +284,19 @@ bool Cadran::copierSurServeur(const QString &avant, const QString &apres, const 
         if (avant.at(i) == apres.at(i))
             continue;
         serveur_->copier(cleDeCase(apres.at(i), b[i]), coinDeCase(b, int(i)), cle_.echelle);
-        ++copiesSurServeur_;
     }
     serveur_->envoyer();
     return true;
 }
 
-QPoint Cadran::coinDeCase(const QVector<qreal> &b, int i) const
+QPoint Cadran::Face::coinDeCase(const QVector<qreal> &b, int i) const
 {
     // Where paintEvent() lays the picture, in device pixels.
     const qreal e = cle_.echelle;
     return {int(std::floor(b[i] * e)), qRound(cle_.contenu.top() * e)};
 }
 
-void Cadran::adjustSize()
+void Cadran::Face::adjustSize()
 {
     // WORKAROUND: a label whose text changes asks its parent to lay out again, by a posted
     // event that costs the event loop a second pass at every tick, unless its size is fixed.
@@ -166,7 +307,15 @@ void Cadran::adjustSize()
     setFixedSize(size());
 }
 
-void Cadran::ajusterTaille()
+void Cadran::Face::placer(const QRect &place)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(place);
+    setFixedSize(size());
+}
+
+void Cadran::Face::ajusterTaille()
 {
     // The text last fitted, placed as it was: its cells are those fitted unless an event said
     // the font, the contents or the style changed, which forgets them. Ticks that show the same
@@ -185,12 +334,12 @@ void Cadran::ajusterTaille()
     tailleAjustee_ = size();
 }
 
-Cadran::Mise Cadran::mise() const
+Cadran::Face::Mise Cadran::Face::mise() const
 {
     return {text(), alignment(), wordWrap(), indent(), textFormat(), margin()};
 }
 
-QSize Cadran::sizeHint() const
+QSize Cadran::Face::sizeHint() const
 {
     // The text's size depends on its characters' advances only: a text whose cells stand where
     // the last measured one's did has its size.
@@ -203,13 +352,13 @@ QSize Cadran::sizeHint() const
     return tailleMemo_;
 }
 
-QSize Cadran::minimumSizeHint() const
+QSize Cadran::Face::minimumSizeHint() const
 {
     sizeHint();
     return tailleMiniMemo_;
 }
 
-void Cadran::changeEvent(QEvent *evenement)
+void Cadran::Face::changeEvent(QEvent *evenement)
 {
     switch (evenement->type()) {
     case QEvent::FontChange:
@@ -229,53 +378,53 @@ void Cadran::changeEvent(QEvent *evenement)
     default:
         break;
     }
-    Etiquette::changeEvent(evenement);
+    QLabel::changeEvent(evenement);
 }
 
-const QRect &Cadran::contenu() const
+const QRect &Cadran::Face::contenu() const
 {
     if (!contenu_.isValid())
         contenu_ = contentsRect();
     return contenu_;
 }
 
-qreal Cadran::echelle() const
+qreal Cadran::Face::echelle() const
 {
     if (echelle_ == 0)
         echelle_ = devicePixelRatioF();
     return echelle_;
 }
 
-void Cadran::oublierGeometrie()
+void Cadran::Face::oublierGeometrie()
 {
     contenu_ = QRect();
     echelle_ = 0;
 }
 
-bool Cadran::event(QEvent *evenement)
+bool Cadran::Face::event(QEvent *evenement)
 {
     // Another screen, or the window shown again, may have another density.
     if (evenement->type() == QEvent::ScreenChangeInternal || evenement->type() == QEvent::Show)
         oublierGeometrie();
-    return Etiquette::event(evenement);
+    return QLabel::event(evenement);
 }
 
-void Cadran::moveEvent(QMoveEvent *evenement)
+void Cadran::Face::moveEvent(QMoveEvent *evenement)
 {
     oublierGeometrie();
-    Etiquette::moveEvent(evenement);
+    QLabel::moveEvent(evenement);
 }
 
-void Cadran::resizeEvent(QResizeEvent *evenement)
+void Cadran::Face::resizeEvent(QResizeEvent *evenement)
 {
     oublierGeometrie();
     // The pictures the server keeps go with any change of the face's size; the next change of
     // a character sends those it needs again.
     serveur_->vider();
-    Etiquette::resizeEvent(evenement);
+    QLabel::resizeEvent(evenement);
 }
 
-qreal Cadran::avance(QChar c) const
+qreal Cadran::Face::avance(QChar c) const
 {
     const bool ascii = c.unicode() < avancesAscii_.size();
     if (ascii && avancesAscii_[c.unicode()] != Inconnue)
@@ -291,7 +440,7 @@ qreal Cadran::avance(QChar c) const
     return *trouvee;
 }
 
-bool Cadran::sansCrenage(QChar gauche, QChar droite) const
+bool Cadran::Face::sansCrenage(QChar gauche, QChar droite) const
 {
     qint8 *ascii = nullptr;
     if (gauche.unicode() < 128 && droite.unicode() < 128) {
@@ -313,12 +462,12 @@ bool Cadran::sansCrenage(QChar gauche, QChar droite) const
     return *trouvee;
 }
 
-QVector<qreal> Cadran::bords(const QString &texte) const
+QVector<qreal> Cadran::Face::bords(const QString &texte) const
 {
     return enCases() ? bordsDe(texte) : QVector<qreal>();
 }
 
-bool Cadran::enCases() const
+bool Cadran::Face::enCases() const
 {
     const QFont &police = font();
     const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
@@ -328,7 +477,7 @@ bool Cadran::enCases() const
            !police.overline() && police.letterSpacing() == 0 && police.wordSpacing() == 0;
 }
 
-QVector<qreal> Cadran::bordsDe(const QString &texte) const
+QVector<qreal> Cadran::Face::bordsDe(const QString &texte) const
 {
     if (texte.isEmpty())
         return {};
@@ -357,7 +506,7 @@ QVector<qreal> Cadran::bordsDe(const QString &texte) const
     return resultat;
 }
 
-QRect Cadran::rectDeCase(const QVector<qreal> &b, int i) const
+QRect Cadran::Face::rectDeCase(const QVector<qreal> &b, int i) const
 {
     // The key holds the contents' top and height the pictures were cut for.
     const qreal e = cle_.echelle;
@@ -367,12 +516,14 @@ QRect Cadran::rectDeCase(const QVector<qreal> &b, int i) const
     return QRectF(gauche, contenu.top(), droite - gauche, contenu.height()).toAlignedRect();
 }
 
-bool Cadran::atlasAJour()
+bool Cadran::Face::atlasAJour()
 {
     const QPalette &couleurs = palette();
     const QBrush &chiffres = couleurs.brush(foregroundRole());
     const QBrush &fond = couleurs.brush(backgroundRole());
-    if (!autoFillBackground() || !uni(chiffres) || !uni(fond))
+    // The face fills its background (the label that draws it is the face's own, and fills
+    // nothing of itself): the pictures, which hold their cells' background, stand for it.
+    if (!parentWidget()->autoFillBackground() || !uni(chiffres) || !uni(fond))
         return false;
     // The text lies on the left: the width of the face moves no picture, its height does.
     const QRect &contenu = this->contenu();
@@ -390,7 +541,7 @@ bool Cadran::atlasAJour()
     return true;
 }
 
-bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
+bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
 {
     QRegion manquantes;
     bool fidele = true;
@@ -446,7 +597,7 @@ bool Cadran::preparer(const QString &texte, const QVector<qreal> &b)
     return fidele;
 }
 
-bool Cadran::pretes(const QString &texte, const QVector<qreal> &b) const
+bool Cadran::Face::pretes(const QString &texte, const QVector<qreal> &b) const
 {
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
@@ -456,7 +607,7 @@ bool Cadran::pretes(const QString &texte, const QVector<qreal> &b) const
     return true;
 }
 
-void Cadran::paintEvent(QPaintEvent *evenement)
+void Cadran::Face::paintEvent(QPaintEvent *evenement)
 {
     serveur_->repeinte(evenement->region());
     // Pictures are cut outside paint events only (a widget cannot draw itself while it paints):
@@ -489,4 +640,105 @@ void Cadran::paintEvent(QPaintEvent *evenement)
         return;
     p.end();
     QLabel::paintEvent(evenement);
+}
+
+Cadran::Cadran(QWidget *parent) : Cliquable<QWidget>(parent), face_(new Face(this))
+{
+    Accessibilite::setEtiquette(this);
+    // The label only draws: the face takes the pointer, the focus and the tool tip.
+    face_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    face_->setFocusPolicy(Qt::NoFocus);
+}
+
+Cadran::~Cadran() = default;
+
+QString Cadran::text() const
+{
+    return face_->text();
+}
+
+void Cadran::setText(const QString &texte)
+{
+    if (texte == face_->text())
+        return;
+    face_->setText(texte);
+    // Building the event costs as much as the server's copy of a character: it is built only
+    // when someone listens.
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent evenement(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&evenement);
+    }
+}
+
+Qt::Alignment Cadran::alignment() const
+{
+    return face_->alignment();
+}
+
+void Cadran::setAlignment(Qt::Alignment alignement)
+{
+    face_->setAlignment(alignement);
+}
+
+void Cadran::setMargin(int marge)
+{
+    face_->setMargin(marge);
+    updateGeometry();
+}
+
+void Cadran::setIndent(int retrait)
+{
+    face_->setIndent(retrait);
+    updateGeometry();
+}
+
+void Cadran::setFrameStyle(int style)
+{
+    face_->setFrameStyle(style);
+    updateGeometry();
+}
+
+void Cadran::setLineWidth(int largeur)
+{
+    face_->setLineWidth(largeur);
+    updateGeometry();
+}
+
+void Cadran::preparerTexte(const QString &texte)
+{
+    face_->preparerTexte(texte);
+}
+
+void Cadran::ajusterTaille()
+{
+    face_->ajusterTaille();
+    resize(face_->size() + bords());
+}
+
+QSize Cadran::sizeHint() const
+{
+    return face_->sizeHint() + bords();
+}
+
+QSize Cadran::minimumSizeHint() const
+{
+    return face_->minimumSizeHint() + bords();
+}
+
+int Cadran::rendus() const
+{
+    return face_->rendus();
+}
+
+void Cadran::resizeEvent(QResizeEvent *evenement)
+{
+    QWidget::resizeEvent(evenement);
+    face_->placer(contentsRect());
+}
+
+void Cadran::changeEvent(QEvent *evenement)
+{
+    if (evenement->type() == QEvent::ContentsRectChange)
+        face_->placer(contentsRect());
+    QWidget::changeEvent(evenement);
 }

@@ -77,7 +77,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
     FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner |
                                    FenetreBureau::Fermer);
 
-    connect(Label1, &Etiquette::Click, this, &FormHorloge::Label1_Click);
+    connect(Label1, &Cadran::Click, this, &FormHorloge::Label1_Click);
     connect(Timer1, &Minuterie::Timer, this, &FormHorloge::Timer1_Timer);
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }
@@ -205,13 +205,18 @@ void FormHorloge::ecrireHeure(QTime maintenant)
         PointsVisibles = 1;
     }
     Label1->ajusterTaille();
+    // Assistive technologies read the time, whichever phase of the separator shows.
+    const QString lu =
+        actif(etat_.Config.AfficheSecondes) ? QString() : texteMinute(maintenant, true);
+    if (Label1->accessibleName() != lu)
+        Label1->setAccessibleName(lu);
 }
 
 void FormHorloge::reajuster()
 {
     // Until the window manager has framed the window its outer size is unknown: only the refit
     // waits for the frame.
-    if (!etat_.AjusterFenetre || !FenetreBureau::encadree(this))
+    if (!etat_.AjusterFenetre || !FenetreBureau::encadree(this) || FenetreBureau::etatImpose(this))
         return;
     // Two assignments, height first: each runs the size event with one dimension changed.
     const QSizeF marges = margesDuCadran();
@@ -271,7 +276,8 @@ void FormHorloge::changeEvent(QEvent *evenement)
 
 void FormHorloge::capturerPosition()
 {
-    if (!FenetreBureau::positionConnue())
+    // A place the window manager imposed (a maximised window's) is not the user's.
+    if (!FenetreBureau::positionConnue() || FenetreBureau::etatImpose(this))
         return;
     etat_.Config.PositionGauche = CSng(Left(this));
     etat_.Config.PositionHaut = CInt(Top(this));
@@ -313,7 +319,9 @@ void FormHorloge::encadree()
     // A size recorded before the frame was known lacked it: it is recorded again as the size
     // event would see it now, so the refit does not count the frame as growth. The window is
     // then fitted around the face within the frame it has.
-    if (arrete_)
+    // The frame a window manager takes away or changes for a state it imposed (a full screen)
+    // is not the window's: its own comes back with its size.
+    if (arrete_ || FenetreBureau::etatImpose(this))
         return;
     etat_.LargeurPrecedente = CSng(Width(this));
     etat_.HauteurPrecedente = CInt(Height(this));
@@ -328,6 +336,8 @@ void FormHorloge::keyPressEvent(QKeyEvent *evenement)
         close();
         return;
     }
+    // A key typed at the moment the notice opens was not meant for it: the notice's own rule
+    // says when they count (FormAlarme::clavierVouluAilleurs).
     const bool avis = formulaires_.alarmeChargee() && formulaires_.alarme().isVisible();
     const bool seule =
         !(evenement->modifiers() & ~Qt::KeypadModifier) && !evenement->isAutoRepeat();
@@ -335,14 +345,15 @@ void FormHorloge::keyPressEvent(QKeyEvent *evenement)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (avis)
-            formulaires_.alarme().Command1->click();
-        else
+        if (!avis)
             Label1_Click();
+        else if (formulaires_.alarme().clavierVouluAilleurs(evenement->isAutoRepeat()))
+            formulaires_.alarme().Command1->click();
         return;
     case Qt::Key_Escape:
         if (avis) {
-            formulaires_.alarme().Command1->click();
+            if (formulaires_.alarme().clavierVouluAilleurs(evenement->isAutoRepeat()))
+                formulaires_.alarme().Command1->click();
             return;
         }
         break;

@@ -176,8 +176,7 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     // which the panel's will match, once the window manager has framed the clock.
     const QMargins cadre = FenetreBureau::cadre(&formulaires_.horloge());
     move(pixelsX(GaucheClient) - cadre.left(), pixelsY(HautClient) - cadre.top());
-    if (cadre.isNull())
-        gaucheAuCadre_ = pixelsX(GaucheClient);
+    gaucheAuCadre_ = pixelsX(GaucheClient);
     FenetreBureau::gerer(this, FenetreBureau::Deplacer | FenetreBureau::Redimensionner);
 
     SSTab1 = new Onglets(this);
@@ -406,25 +405,34 @@ void FormOption::placerContreHorloge()
     }
     const double haut = hautPlace(hauteur, Height(&horloge), Top(&horloge));
     setTop(this, haut);
-    if (!encadre && haut < Top(&horloge))
+    if (haut < Top(&horloge))
         basAuCadre_ = pixelsY(haut + hauteur);
+    else
+        hautAuCadre_ = pixelsY(haut);
 }
 
 void FormOption::ajusterAuCadre()
 {
-    // WORKAROUND: placed before the clock had a frame to go by (at start-up), the panel's frame
-    // was a guess; once the window is framed it is moved so that its client area stands at the
-    // design's left edge and its bottom edge on the clock's top edge, as the placement meant.
-    if (!basAuCadre_ && !gaucheAuCadre_)
+    // WORKAROUND: placed before it was framed (and at start-up before the clock was), the panel's
+    // frame was a guess, and window managers keep a window's first place each in their own way
+    // (KWin and mutter hold it as first given, xfwm4 reads it as the client's). Once framed it is
+    // moved where the placement meant it: its client area at the design's left edge, its frame's
+    // bottom edge on the clock's top edge (or its top edge on the clock's bottom edge).
+    if (!gaucheAuCadre_ && !basAuCadre_ && !hautAuCadre_)
         return;
     const QMargins cadre = FenetreBureau::cadre(this);
-    const int gauche =
-        gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : FenetreBureau::origine(this).x();
-    const int haut = basAuCadre_ ? *basAuCadre_ - (height() + cadre.top() + cadre.bottom())
-                                 : FenetreBureau::origine(this).y();
-    basAuCadre_.reset();
+    const QPoint origine = FenetreBureau::origine(this);
+    QPoint voulue(gaucheAuCadre_ ? *gaucheAuCadre_ - cadre.left() : origine.x(), origine.y());
+    if (basAuCadre_)
+        voulue.setY(*basAuCadre_ - (height() + cadre.top() + cadre.bottom()));
+    else if (hautAuCadre_)
+        voulue.setY(*hautAuCadre_);
     gaucheAuCadre_.reset();
-    FenetreBureau::deplacer(this, {gauche, haut});
+    basAuCadre_.reset();
+    hautAuCadre_.reset();
+    // Asked even where Qt's idea of the place already matches: the window manager may not have
+    // told Qt yet where it put the frame.
+    FenetreBureau::deplacer(this, voulue);
 }
 
 void FormOption::Sauve(const ConfigHorloge &rec, qint16 couleur)

@@ -106,7 +106,9 @@ private:
 
     ModuleDeclar &etat_;
     Formulaires &formulaires_;
-    // Pixels: where the design and the placement meant the panel, until it is framed.
-    std::optional<int> basAuCadre_;
+    // Pixels: where the design and the placement rule mean the panel, until it is framed: its
+    // client area's left edge, and its frame's bottom edge (above the clock) or top edge (below).
     std::optional<int> gaucheAuCadre_;
+    std::optional<int> basAuCadre_;
+    std::optional<int> hautAuCadre_;
 };

@@ -6,6 +6,9 @@
 
 #include <QRect>
 #include <QWidget>
+#include <QWindow>
+
+#include <cmath>
 
 void FenetreBureau::gerer(QWidget *fenetre, Fonctions fonctions)
 {
@@ -70,6 +73,21 @@ void FenetreBureau::deplacer(QWidget *fenetre, const QPoint &origine)
     // frame known here.
     const QMargins m = g->encadrement().cadre();
     fenetre->setGeometry(QRect(origine + QPoint(m.left(), m.top()), fenetre->size()));
+    // WORKAROUND: that is Qt's geometry and the client window's; a window manager may keep the
+    // place the window was mapped at (KWin and mutter, for a window placed before its frame was
+    // known) or read the client's place as the frame's (xfwm4, under static gravity). The
+    // frame's place is also asked of it in its own protocol.
+    if (QWindow *handle = fenetre->windowHandle()) {
+        const qreal rapport = fenetre->devicePixelRatioF();
+        BureauX11::placerCadre(handle->winId(), QPoint(int(std::lround(origine.x() * rapport)),
+                                                       int(std::lround(origine.y() * rapport))));
+    }
+}
+
+bool FenetreBureau::etatImpose(const QWidget *fenetre)
+{
+    Gardien *g = Gardien::de(fenetre);
+    return g && g->impose();
 }
 
 bool FenetreBureau::evenementDeTaille(const QWidget *fenetre)

@@ -63,6 +63,11 @@ QPoint origine(const QWidget *fenetre);
 /// put its frame there.
 void deplacer(QWidget *fenetre, const QPoint &origine);
 
+/// True while the window manager holds the window in a state it does not offer (maximised, full
+/// screen, rolled up), which it is being asked to leave, and for a moment after: the window's
+/// place, size and frame then are not its own, and are neither recorded nor refitted.
+bool etatImpose(const QWidget *fenetre);
+
 /// Asked from the window's resizeEvent(): true when the resize event it handles is a size event,
 /// the program's own assignment or a change the user made with the frame of an enabled window.
 /// The window system's replies to the program's assignments, and the frame's arrival, are not.

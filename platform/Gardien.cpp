@@ -70,11 +70,16 @@ void Gardien::maintenant()
     QWindow *handle = fenetre_ ? fenetre_->windowHandle() : nullptr;
     if (!BureauX11::present() || !handle || !fenetre_->isVisible())
         return;
-    BureauX11::indiquerEtat(handle->winId(), fonctions_);
+    BureauX11::indiquerEtat(handle->winId(), fonctions_, !proprietaire_.isNull(),
+                            fenetre_->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 void Gardien::extentsChangees()
 {
+    // The frame of a state the window manager imposed (none, for a full screen) is not the
+    // window's own: the frame is read again once the window is back.
+    if (imposeMaintenant())
+        return;
     if (const auto extents = BureauX11::extents(id()))
         encadrement_.extentsPubliees(enLogique(*extents, rapport()));
 }
@@ -91,11 +96,55 @@ void Gardien::structureChangee()
     });
 }
 
+void Gardien::etatChange()
+{
+    if (!fenetre_ || !BureauX11::present())
+        return;
+    if (BureauX11::etatImpose(id())) {
+        // WORKAROUND: KWin maximises any window on a double-click of its title bar, whatever it
+        // offers, and window managers roll up or fill the screen with a window that offers
+        // neither.
+        impose_ = true;
+        BureauX11::leverEtatsImposes(id());
+    } else if (impose_) {
+        // The window is put back at once, and again once the geometry of the state it leaves can
+        // no longer be on its way; its frame is read again then.
+        impose_ = false;
+        retourJusqua_ = horloge() + AttenteReponse;
+        attendues_.push_back({propre_.taille, horloge()});
+        QTimer::singleShot(0, this, [this] { revenir(); });
+        QTimer::singleShot(AttenteReponse, this, [this] {
+            revenir();
+            extentsChangees();
+        });
+    }
+}
+
+bool Gardien::imposeMaintenant()
+{
+    if (!impose_ && horloge() >= retourJusqua_ && fenetre_ && BureauX11::etatImpose(id()))
+        etatChange();
+    return impose();
+}
+
+void Gardien::revenir()
+{
+    if (!fenetre_ || impose_)
+        return;
+    retablissement_ = true;
+    if (propre_.taille.isValid() && fenetre_->size() != propre_.taille)
+        FenetreBureau::redimensionner(fenetre_, propre_.taille);
+    if (FenetreBureau::origine(fenetre_) != propre_.origine)
+        FenetreBureau::deplacer(fenetre_, propre_.origine);
+    retablissement_ = false;
+}
+
 void Gardien::attendreTaille(const QSize &taille)
 {
     oublierReponsesAnciennes();
     attendues_.push_back({taille, horloge()});
     tenue_.taille = taille;
+    propre_.taille = taille;
 }
 
 bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
@@ -121,12 +170,17 @@ bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
         }
         break;
     case QEvent::Move:
-        if (evenement->spontaneous() && !fenetre_->isEnabled() &&
-            FenetreBureau::origine(fenetre_) != tenue_.origine)
+        if (!evenement->spontaneous() || imposeMaintenant())
+            break;
+        if (!fenetre_->isEnabled() && FenetreBureau::origine(fenetre_) != tenue_.origine)
             retablirPlusTard();
+        else
+            propre_.origine = FenetreBureau::origine(fenetre_);
         break;
     case QEvent::Resize:
         dernierEstTaille_ = classer(static_cast<QResizeEvent *>(evenement));
+        if (dernierEstTaille_)
+            propre_.taille = fenetre_->size();
         break;
     case QEvent::WindowStateChange:
         if (fenetre_->windowState() & Qt::WindowMinimized)
@@ -176,7 +230,7 @@ void Gardien::montree()
     const WId fenetreX = handle->winId();
     BureauX11::ecouter(fenetreX, this);
     // Before the window is mapped: the window manager reads the hints when it takes it.
-    BureauX11::indiquer(fenetreX, fonctions_);
+    BureauX11::indiquer(fenetreX, fonctions_, !proprietaire_.isNull());
     encadrement_.montree(BureauX11::extentsAnnoncees());
     // The show event comes before the window is mapped: the state follows once it is.
     QTimer::singleShot(0, this, [this] { maintenant(); });
@@ -195,6 +249,8 @@ bool Gardien::classer(const QResizeEvent *evenement)
         return false;
     if (!evenement->spontaneous())
         return true; // the program's own assignment, inside the call
+    if (imposeMaintenant())
+        return false;
     oublierReponsesAnciennes();
     for (auto i = attendues_.begin(); i != attendues_.end(); ++i) {
         if (i->taille == evenement->size()) {

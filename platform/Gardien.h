@@ -44,11 +44,23 @@ public:
     // From the X events.
     void extentsChangees();
     void structureChangee();
+    /// The window manager changed the window's state: a state the window does not offer
+    /// (maximised, full screen, rolled up) is asked away, and the window goes back to its own
+    /// size and place once it has gone.
+    void etatChange();
+
+    /// True while the window manager holds the window in a state it does not offer, and for
+    /// AttenteReponse after, while the geometry of that state may still be on its way.
+    bool impose() const { return impose_ || horloge() < retourJusqua_; }
 
     /// The program assigns this size: the window system's replies to it are not size events.
     void attendreTaille(const QSize &taille);
     /// The program puts the frame's origin there: a disabled window is held there.
-    void tenirOrigine(const QPoint &origine) { tenue_.origine = origine; }
+    void tenirOrigine(const QPoint &origine)
+    {
+        tenue_.origine = origine;
+        propre_.origine = origine;
+    }
     void rattacher(QWidget *proprietaire) { proprietaire_ = proprietaire; }
     /// Whether the last resize event of the window was a size event.
     bool dernierEstTaille() const { return dernierEstTaille_; }
@@ -79,6 +91,11 @@ private:
     void montree();
     void oublierReponsesAnciennes();
     bool classer(const QResizeEvent *evenement);
+    /// True once the window's properties say the window manager holds it in a state it does not
+    /// offer: its move, resize and frame events may come before that state's own event.
+    bool imposeMaintenant();
+    /// Back at its own size and place, after a state the window manager imposed.
+    void revenir();
     void retablirPlusTard();
     void sortirDeLIcone();
 
@@ -89,6 +106,9 @@ private:
     Encadrement encadrement_;
     std::vector<Attendue> attendues_;
     Tenue tenue_;
+    Tenue propre_; // the window's own place and size, out of any state the window manager imposed
+    bool impose_ = false;
+    qint64 retourJusqua_ = 0;
     bool dernierEstTaille_ = true;
     bool retablissement_ = false;
 };

@@ -3,8 +3,9 @@
 # Takes docs/bureaux/DESKTOP.png, the clock with its panel open below it, on each desktop the
 # clock is tested on (the window managers of the end-to-end tests, and weston's compositor with
 # Xwayland), and prints the frame, client and outer sizes of both windows there, in pixels.
-# Usage: scripts/captures-bureaux.sh [DESKTOP...] (all four by default: openbox metacity icewm
-# weston). The program is built first when needed.
+# Usage: scripts/captures-bureaux.sh [DESKTOP...] (by default: openbox metacity icewm kwin_x11
+# mutter xfwm4 weston, and kwin_wayland measured without a picture, as its Xwayland gives no
+# image of its screen). The program is built first when needed.
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cmake -S "$racine" -B "$racine/build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$racine/build" --target horloge-orvo gestes-x11 -j"$(nproc)" >/dev/null
@@ -47,7 +48,7 @@ ecran_weston() {
     convert "$PRIVE"/ecran/*.png -crop 400x420+0+32 +repage "$1"
 }
 
-for bureau in "${@:-openbox metacity icewm weston}"; do
+for bureau in "${@:-openbox metacity icewm kwin_x11 mutter xfwm4 weston kwin_wayland}"; do
     for b in $bureau; do
         (
             export ORVO_GESTIONNAIRE="$b"
@@ -69,7 +70,9 @@ for bureau in "${@:-openbox metacity icewm weston}"; do
             sleep 1 # drawn
             mesures "$PANNEAU" réglages
             image="$racine/docs/bureaux/$b.png"
-            if [ "$b" = weston ]; then
+            if [ "$b" = kwin_wayland ]; then
+                image="(pas de capture)"
+            elif [ "$b" = weston ]; then
                 # There the panel covers the clock: the screen before it opens, and with it.
                 ecran_weston "$PRIVE/reglages.png"
                 convert "$PRIVE/horloge.png" "$PRIVE/reglages.png" +append "$image"

@@ -8,7 +8,8 @@ construction=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools l
 essais=(xvfb openbox x11-utils xdotool wmctrl imagemagick pulseaudio pulseaudio-utils
     faketime libfaketime sox locales-all x11-apps binutils gdb libsm-dev at-spi2-core python3-pyatspi
     desktop-file-utils appstream librsvg2-bin man-db metacity icewm dbus
-    weston xwayland qt6-wayland clang-14 clang-format-14 libfuzzer-14-dev libclang-rt-14-dev)
+    weston xwayland qt6-wayland kwin-x11 kwin-style-breeze kwin-wayland mutter xfwm4 fluxbox procps
+    python3 clang-14 clang-format-14 libfuzzer-14-dev libclang-rt-14-dev)
 
 paquets=("${construction[@]}")
 [ "${1:-run}" = test ] && paquets+=("${essais[@]}")

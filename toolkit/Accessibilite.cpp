@@ -17,6 +17,7 @@ namespace {
 const char *const ProprieteRole = "orvo-role-accessible";
 const char *const ProprieteDecor = "orvo-decor";
 const char *const ProprieteMessage = "orvo-message-alerte";
+const char *const ProprieteEtiquette = "orvo-etiquette";
 
 /// The widget's children as assistive technologies see them: as Qt lists them, less the
 /// decorations.
@@ -133,15 +134,20 @@ public:
 class InterfaceEtiquette : public QAccessibleWidget
 {
 public:
-    explicit InterfaceEtiquette(Etiquette *etiquette)
+    explicit InterfaceEtiquette(QWidget *etiquette)
         : QAccessibleWidget(etiquette, QAccessible::StaticText)
     {
     }
 
+    // What draws a label that is no QLabel (the clock's face) is part of it.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
     QString text(QAccessible::Text quoi) const override
     {
         if (quoi == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return etiquette()->text();
+            return widget()->property("text").toString();
         return QAccessibleWidget::text(quoi);
     }
 
@@ -164,13 +170,12 @@ public:
     void doAction(const QString &action) override
     {
         if (action == pressAction() && agit() && widget()->isEnabled())
-            emit etiquette()->Click();
+            QMetaObject::invokeMethod(widget(), "Click");
         else
             QAccessibleWidget::doAction(action);
     }
 
 private:
-    Etiquette *etiquette() const { return static_cast<Etiquette *>(widget()); }
     bool agit() const { return widget()->window()->focusProxy() == widget(); }
 };
 
@@ -286,8 +291,8 @@ QAccessibleInterface *fabrique(const QString &, QObject *objet)
         return new InterfaceSpin(spin);
     if (auto *cadre = qobject_cast<Cadre *>(widget))
         return new InterfaceLien(cadre);
-    if (auto *etiquette = qobject_cast<Etiquette *>(widget))
-        return new InterfaceEtiquette(etiquette);
+    if (qobject_cast<Etiquette *>(widget) || widget->property(ProprieteEtiquette).toBool())
+        return new InterfaceEtiquette(widget);
     if (auto *cadre = qobject_cast<CadreLegende *>(widget))
         return new InterfaceCadreLegende(cadre);
     // A bare area (a tab's surface): as Qt has it, less its decorations.
@@ -317,6 +322,12 @@ void setRoleFenetre(QWidget *fenetre, QAccessible::Role role)
 void setDecor(QWidget *widget)
 {
     widget->setProperty(ProprieteDecor, true);
+}
+
+void setEtiquette(QWidget *controle)
+{
+    controle->setProperty(ProprieteEtiquette, true);
+    refaireInterface(controle);
 }
 
 void setMessageAlerte(QLabel *message)

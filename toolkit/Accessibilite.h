@@ -24,6 +24,11 @@ void setRoleFenetre(QWidget *fenetre, QAccessible::Role role);
 void setDecor(QWidget *widget);
 bool estDecor(const QWidget *widget);
 
+/// The control reads as a label of the form toolkit (Etiquette) without being a QLabel: named by
+/// its "text" property, and, where its window hands it the keyboard focus, pressed as its Click
+/// signal.
+void setEtiquette(QWidget *controle);
+
 /// The label is the message of the alert window it belongs to: it reads as a notification whose
 /// description is the alert's title.
 void setMessageAlerte(QLabel *message);

@@ -20,19 +20,34 @@ bool BureauX11::present()
     return connexion() != nullptr;
 }
 
-void BureauX11::indiquer(WId fenetre, FenetreBureau::Fonctions fonctions)
+void BureauX11::indiquer(WId fenetre, FenetreBureau::Fonctions fonctions, bool rattachee)
 {
     if (xcb_connection_t *c = connexion()) {
-        poserIndications(c, idX(fenetre), fonctions);
+        poserIndications(c, idX(fenetre), fonctions, rattachee);
         xcb_flush(c);
     }
 }
 
-void BureauX11::indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions)
+void BureauX11::indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions, bool rattachee,
+                             bool dessus)
 {
     if (xcb_connection_t *c = connexion()) {
-        poserIndications(c, idX(fenetre), fonctions);
-        demanderEtat(c, idX(fenetre));
+        poserIndications(c, idX(fenetre), fonctions, rattachee);
+        demanderEtat(c, idX(fenetre), dessus);
+        xcb_flush(c);
+    }
+}
+
+bool BureauX11::etatImpose(WId fenetre)
+{
+    xcb_connection_t *c = connexion();
+    return c && ProprietesX11::etatImpose(c, idX(fenetre));
+}
+
+void BureauX11::leverEtatsImposes(WId fenetre)
+{
+    if (xcb_connection_t *c = connexion()) {
+        ProprietesX11::leverEtatsImposes(c, idX(fenetre));
         xcb_flush(c);
     }
 }
@@ -43,6 +58,16 @@ void BureauX11::activer(WId fenetre)
         demanderActivation(c, idX(fenetre));
         xcb_flush(c);
     }
+}
+
+void BureauX11::placerCadre(WId fenetre, const QPoint &origine)
+{
+    xcb_connection_t *c = connexion();
+    if (!c || EcouteX11::instance().gestionnairePlaceSeul(c) ||
+        !gestionnaireSait(c, "_NET_MOVERESIZE_WINDOW"))
+        return;
+    demanderPlace(c, idX(fenetre), origine.x(), origine.y());
+    xcb_flush(c);
 }
 
 bool BureauX11::extentsAnnoncees()

@@ -4,6 +4,7 @@
 #include "platform/FenetreBureau.h"
 
 #include <QMargins>
+#include <QPoint>
 #include <QWindow>
 
 #include <optional>
@@ -20,12 +21,23 @@ namespace BureauX11 {
 bool present();
 
 /// Before the window is mapped: types it and writes the hints the window manager reads when it
-/// takes it, offering only `fonctions`.
-void indiquer(WId fenetre, FenetreBureau::Fonctions fonctions);
+/// takes it, offering only `fonctions`; `rattachee` for a window that belongs to another.
+void indiquer(WId fenetre, FenetreBureau::Fonctions fonctions, bool rattachee);
 
 /// The mapped window: its hints again and its state kept out of the taskbar and the pager (hide()
-/// drops the state, so this follows every show).
-void indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions);
+/// drops the state, so this follows every show), and `dessus`, above all windows again.
+void indiquerEtat(WId fenetre, FenetreBureau::Fonctions fonctions, bool rattachee, bool dessus);
+
+/// True when the window manager holds the window maximised, full screen or rolled up.
+bool etatImpose(WId fenetre);
+
+/// Asks the window manager to take those states away from the window.
+void leverEtatsImposes(WId fenetre);
+
+/// Asks the window manager to put the mapped window's outer frame at `origine` (the window
+/// system's pixels) in its own protocol, which holds whatever place and gravity the window was
+/// mapped with; nothing where the window manager has no such request, or places windows itself.
+void placerCadre(WId fenetre, const QPoint &origine);
 
 /// Asks the window manager to activate the mapped window, as the user asked for it.
 void activer(WId fenetre);

@@ -68,6 +68,10 @@ bool EcouteX11::nativeEventFilter(const QByteArray &type, void *message, qintptr
             if (Gardien *g = gardiens_.value(e->window))
                 g->extentsChangees();
         }
+        if (e->atom == atome(c, "_NET_WM_STATE")) {
+            if (Gardien *g = gardiens_.value(e->window))
+                g->etatChange();
+        }
         break;
     }
     case XCB_REPARENT_NOTIFY: {

@@ -12,8 +12,8 @@
 class Gardien;
 
 /// The X events that tell of a window's frame, handed to the window's Gardien: the frame extents
-/// published, the window reparented into a frame or its frame window reshaped, and a window
-/// manager coming or changing.
+/// published, the window reparented into a frame or its frame window reshaped, its state changed
+/// by the window manager, and a window manager coming or changing.
 class EcouteX11 : public QAbstractNativeEventFilter
 {
 public:

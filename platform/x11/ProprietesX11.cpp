@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -141,18 +142,61 @@ QMargins ProprietesX11::lireArbre(xcb_connection_t *c, xcb_window_t id)
 
 namespace {
 
-void poserType(xcb_connection_t *c, xcb_window_t id)
+void poserType(xcb_connection_t *c, xcb_window_t id, bool rattachee)
 {
     using namespace ProprietesX11;
-    // WORKAROUND: openbox keeps minimise and maximise on utility windows whatever the Motif hints
-    // say, and drops them only for toolbar windows; other window managers read the Motif hints
-    // and keep the utility type. Asked at every show: the window manager may have changed.
-    if (nomDuGestionnaire(c) != "Openbox")
-        return;
-    const std::array<xcb_atom_t, 2> types{atome(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                          atome(c, "_NET_WM_WINDOW_TYPE_UTILITY")};
+    // Asked at every show, and again when another window manager takes over: a type written for
+    // one window manager is taken back for the next (Qt keeps whatever type it finds when it
+    // rewrites the hints, and metacity frames no toolbar window).
+    std::array<xcb_atom_t, 2> types;
+    if (nomDuGestionnaire(c) == "Openbox") {
+        // WORKAROUND: openbox keeps minimise and maximise on utility windows whatever the Motif
+        // hints say, and drops them only for toolbar windows; other window managers read the
+        // Motif hints (KWin none of these two) and keep the utility type.
+        types = {atome(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"), atome(c, "_NET_WM_WINDOW_TYPE_UTILITY")};
+    } else if (rattachee) {
+        // WORKAROUND: KWin's default "hide utility windows for inactive applications" keeps a
+        // utility window that belongs to another window hidden while its program is not the
+        // active one: the alarm notice never showed. A dialog is never hidden so, and every
+        // window manager tried keeps one above its owner and, asked, above all windows.
+        types = {atome(c, "_NET_WM_WINDOW_TYPE_DIALOG"), atome(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    } else {
+        // What Qt gives a tool window.
+        types = {atome(c, "_NET_WM_WINDOW_TYPE_UTILITY"), atome(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    }
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atome(c, "_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, types.size(), types.data());
+}
+
+/// Asks the window manager to add (1) or remove (0) up to two states of the mapped window.
+void changerEtats(xcb_connection_t *c, xcb_window_t id, uint32_t action, xcb_atom_t premier,
+                  xcb_atom_t second)
+{
+    using namespace ProprietesX11;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = atome(c, "_NET_WM_STATE");
+    message.data.data32[0] = action;
+    message.data.data32[1] = premier;
+    message.data.data32[2] = second;
+    message.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, racine(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
+/// True when the list of atoms (a property's value) holds one of `cherches`.
+template <std::size_t N>
+bool contient(const QByteArray &liste, const std::array<xcb_atom_t, N> &cherches)
+{
+    const auto *atomes = reinterpret_cast<const xcb_atom_t *>(liste.constData());
+    for (qsizetype i = 0; i < liste.size() / qsizetype(sizeof(xcb_atom_t)); ++i) {
+        if (std::find(cherches.begin(), cherches.end(), atomes[i]) != cherches.end())
+            return true;
+    }
+    return false;
 }
 
 // Motif hint bits, as window managers read them.
@@ -170,9 +214,9 @@ enum : uint32_t {
 } // namespace
 
 void ProprietesX11::poserIndications(xcb_connection_t *c, xcb_window_t id,
-                                     FenetreBureau::Fonctions fonctions)
+                                     FenetreBureau::Fonctions fonctions, bool rattachee)
 {
-    poserType(c, id);
+    poserType(c, id, rattachee);
 
     // The same whether the window is enabled or not: a window manager that is told a window
     // stopped offering resizing takes its grips away, and the frame changes size.
@@ -207,19 +251,51 @@ void ProprietesX11::demanderActivation(xcb_connection_t *c, xcb_window_t id)
                    reinterpret_cast<const char *>(&message));
 }
 
-void ProprietesX11::demanderEtat(xcb_connection_t *c, xcb_window_t id)
+void ProprietesX11::demanderEtat(xcb_connection_t *c, xcb_window_t id, bool dessus)
 {
     // WORKAROUND: Qt's tool flag sets no skip-taskbar state; a mapped window asks the window
     // manager with a client message (hide() drops the state, so this follows every show).
+    changerEtats(c, id, 1, atome(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                 atome(c, "_NET_WM_STATE_SKIP_PAGER"));
+    // WORKAROUND: fluxbox drops the "above" state a window sets before it is mapped (which is how
+    // Qt sets it); asked again once the window is mapped, it keeps it.
+    if (dessus)
+        changerEtats(c, id, 1, atome(c, "_NET_WM_STATE_ABOVE"), XCB_ATOM_NONE);
+}
+
+bool ProprietesX11::etatImpose(xcb_connection_t *c, xcb_window_t id)
+{
+    const auto etat = propriete(c, id, atome(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+    const std::array<xcb_atom_t, 4> imposes{
+        atome(c, "_NET_WM_STATE_MAXIMIZED_VERT"), atome(c, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+        atome(c, "_NET_WM_STATE_FULLSCREEN"), atome(c, "_NET_WM_STATE_SHADED")};
+    return etat && contient(*etat, imposes);
+}
+
+void ProprietesX11::leverEtatsImposes(xcb_connection_t *c, xcb_window_t id)
+{
+    changerEtats(c, id, 0, atome(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                 atome(c, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    changerEtats(c, id, 0, atome(c, "_NET_WM_STATE_FULLSCREEN"), atome(c, "_NET_WM_STATE_SHADED"));
+}
+
+bool ProprietesX11::gestionnaireSait(xcb_connection_t *c, const char *nom)
+{
+    const auto liste = propriete(c, racine(c), atome(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+    return liste && contient(*liste, std::array<xcb_atom_t, 1>{atome(c, nom)});
+}
+
+void ProprietesX11::demanderPlace(xcb_connection_t *c, xcb_window_t id, int x, int y)
+{
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = atome(c, "_NET_WM_STATE");
-    message.data.data32[0] = 1; // add
-    message.data.data32[1] = atome(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    message.data.data32[2] = atome(c, "_NET_WM_STATE_SKIP_PAGER");
-    message.data.data32[3] = 1; // from an application
+    message.type = atome(c, "_NET_MOVERESIZE_WINDOW");
+    // North-west gravity (x and y are the frame's corner), x and y given, from an application.
+    message.data.data32[0] = 1 | (1 << 8) | (1 << 9) | (1 << 12);
+    message.data.data32[1] = static_cast<uint32_t>(x);
+    message.data.data32[2] = static_cast<uint32_t>(y);
     xcb_send_event(c, 0, racine(c),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));

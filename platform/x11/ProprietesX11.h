@@ -43,12 +43,29 @@ std::optional<QMargins> lireExtents(xcb_connection_t *c, xcb_window_t id);
 /// stands right under the root.
 QMargins lireArbre(xcb_connection_t *c, xcb_window_t id);
 
-/// Types the window and writes its Motif hints: only the given functions are offered, never
-/// minimise or maximise, and the frame keeps its size whether the window is enabled or not.
-void poserIndications(xcb_connection_t *c, xcb_window_t id, FenetreBureau::Fonctions fonctions);
+/// Types the window for the running window manager (`rattachee`: it belongs to another window)
+/// and writes its Motif hints: only the given functions are offered, never minimise or maximise,
+/// and the frame keeps its size whether the window is enabled or not.
+void poserIndications(xcb_connection_t *c, xcb_window_t id, FenetreBureau::Fonctions fonctions,
+                      bool rattachee);
 
-/// Asks the window manager to keep the mapped window out of the taskbar and the pager.
-void demanderEtat(xcb_connection_t *c, xcb_window_t id);
+/// Asks the window manager to keep the mapped window out of the taskbar and the pager, and
+/// `dessus`, above all windows.
+void demanderEtat(xcb_connection_t *c, xcb_window_t id, bool dessus);
+
+/// True when the window manager holds the window maximised (either way), full screen or rolled
+/// up.
+bool etatImpose(xcb_connection_t *c, xcb_window_t id);
+
+/// Asks the window manager to take those states away from the window.
+void leverEtatsImposes(xcb_connection_t *c, xcb_window_t id);
+
+/// True when the window manager lists the atom of that name among what it supports.
+bool gestionnaireSait(xcb_connection_t *c, const char *nom);
+
+/// Asks the window manager, in its own protocol, to put the mapped window's outer frame with its
+/// top-left corner at x, y (the screen's pixels), whatever gravity and place it was mapped with.
+void demanderPlace(xcb_connection_t *c, xcb_window_t id, int x, int y);
 
 /// Asks the window manager to activate the mapped window as a direct request of the user's.
 void demanderActivation(xcb_connection_t *c, xcb_window_t id);

@@ -12,9 +12,18 @@ bool BureauX11::present()
     return false;
 }
 
-void BureauX11::indiquer(WId, FenetreBureau::Fonctions) {}
+void BureauX11::indiquer(WId, FenetreBureau::Fonctions, bool) {}
 
-void BureauX11::indiquerEtat(WId, FenetreBureau::Fonctions) {}
+void BureauX11::indiquerEtat(WId, FenetreBureau::Fonctions, bool, bool) {}
+
+bool BureauX11::etatImpose(WId)
+{
+    return false;
+}
+
+void BureauX11::leverEtatsImposes(WId) {}
+
+void BureauX11::placerCadre(WId, const QPoint &) {}
 
 void BureauX11::activer(WId) {}
 

@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "alarm/FormAlarme.h"
+#include "alarm/GardeClavier.h"
 #include "app/Formulaires.h"
 #include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
@@ -13,6 +14,7 @@
 #include "toolkit/Cadre.h"
 #include "toolkit/CaseACocher.h"
 #include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Onglets.h"
 #include "toolkit/ZoneTexte.h"
 
@@ -125,6 +127,7 @@ class TestAccessibilite : public QObject
 private slots:
     void arbre_data();
     void arbre();
+    void cadranLuCommeLHeure();
     void actions_data();
     void actions();
     void avisAnnonce();
@@ -158,8 +161,9 @@ void TestAccessibilite::arbre_data()
     QTest::newRow("the clock is a window named by its title")
         << "horloge" << int(QAccessible::Window) << "Alarme 07:30"
         << "" << aucune << false << 1;
+    // The first tick shows "07 05": the separator's phase is not read.
     QTest::newRow("its face is a text with the time, pressed as clicked")
-        << "cadran" << int(QAccessible::StaticText) << "07 05"
+        << "cadran" << int(QAccessible::StaticText) << "07:05"
         << "" << press << false << 0;
     QTest::newRow("the panel is a dialog") << "panneau" << int(QAccessible::Dialog) << "Reglages"
                                            << "" << aucune << true << -1;
@@ -255,6 +259,24 @@ void TestAccessibilite::arbre()
             QCOMPARE(enfant->parent()->object(), widget);
         }
     }
+}
+
+void TestAccessibilite::cadranLuCommeLHeure()
+{
+    Bac bac;
+    Programme p; // blinking on: its first tick showed "07 05"
+    FormHorloge &horloge = p.horloge();
+    QAccessibleInterface *cadran = QAccessible::queryAccessibleInterface(horloge.Label1);
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("07 05"));
+    QCOMPARE(cadran->text(QAccessible::Name), QStringLiteral("07:05"));
+    emit horloge.Timer1->Timer();
+    QCOMPARE(horloge.Label1->text(), QStringLiteral("07:05"));
+    QCOMPARE(cadran->text(QAccessible::Name), QStringLiteral("07:05"));
+    // With the seconds, the time as shown.
+    p.etat.Config.AfficheSecondes = 1;
+    emit horloge.Timer1->Timer();
+    QCOMPARE(cadran->text(QAccessible::Name), horloge.Label1->text());
+    QVERIFY(horloge.Label1->text().startsWith(QStringLiteral("07:05:42")));
 }
 
 void TestAccessibilite::actions_data()
@@ -374,8 +396,12 @@ void TestAccessibilite::clavierDeLHorloge()
 
     Bac bac;
     Programme p;
-    if (avis)
+    if (avis) {
         QTRY_VERIFY(p.sonner().isVisible());
+        // The user comes to the clock a while after the notice opened (a key typed as it opens
+        // was meant for something else: test_alarme).
+        HeureDuJour::fixerDemarrage(GardeClavier::Delai);
+    }
     FormHorloge &horloge = p.horloge();
     horloge.activateWindow();
     QTRY_VERIFY(horloge.isActiveWindow());

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "alarm/FormAlarme.h"
+#include "alarm/GardeClavier.h"
 #include "app/Formulaires.h"
 #include "clock/Cadran.h"
 #include "clock/FormHorloge.h"
@@ -102,6 +103,19 @@ struct Horloge
         QCoreApplication::processEvents();
         return sons;
     }
+    /// The notice gets the keyboard that many milliseconds after it opened (at 0 on the
+    /// boot-time clock), taken from the clock first where the platform gave it to the notice as
+    /// it showed.
+    void donnerClavier(FormAlarme &notice, qint64 apres)
+    {
+        if (notice.isActiveWindow()) {
+            horloge().activateWindow();
+            QTRY_VERIFY(!notice.isActiveWindow());
+        }
+        HeureDuJour::fixerDemarrage(apres);
+        notice.activateWindow();
+        QTRY_VERIFY(notice.isActiveWindow());
+    }
     QString ligne()
     {
         return formulaires.alarmeChargee() ? formulaires.alarme().ligne(FormAlarme::Ligne::Echeance)
@@ -190,6 +204,10 @@ private slots:
     void okDesarme();
     void okAuClavier_data();
     void okAuClavier();
+    void clavierPourUnAutre_data();
+    void clavierPourUnAutre();
+    void clavierDeLHorlogeALOuverture_data();
+    void clavierDeLHorlogeALOuverture();
     void sansSortieAudio_data();
     void sansSortieAudio();
     void serveurAudioEnPanne_data();
@@ -370,8 +388,8 @@ void TestAlarme::okAuClavier()
     Horloge h(1);
     QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
     QPointer<FormAlarme> notice = &h.formulaires.alarme();
-    notice->activateWindow();
-    QTRY_VERIFY(notice->isActiveWindow());
+    // The user comes to the notice a while after it opened.
+    h.donnerClavier(*notice, GardeClavier::Delai);
     QCOMPARE(QApplication::focusWidget(), notice->Command1);
 
     QTest::keyClick(surLeBouton ? static_cast<QWidget *>(notice->Command1) : notice.data(),
@@ -382,6 +400,82 @@ void TestAlarme::okAuClavier()
              acquitte ? QStringLiteral("Horloge Orvo") : QStringLiteral("Alarme 07:30"));
     if (acquitte)
         QTRY_VERIFY(notice.isNull());
+}
+
+void TestAlarme::clavierPourUnAutre_data()
+{
+    QTest::addColumn<qint64>("focus"); // ms after the notice opened when it gets the keyboard
+    QTest::addColumn<bool>("clic");    // a click on the notice, off OK, before the key
+    QTest::addColumn<bool>("repetition");
+    QTest::addColumn<bool>("acquitte");
+    const qint64 d = GardeClavier::Delai;
+    QTest::newRow("keyboard handed over as it opens") << qint64(0) << false << false << false;
+    QTest::newRow("keyboard handed over, then a click") << qint64(0) << true << false << true;
+    QTest::newRow("keyboard given after the delay") << d << false << false << true;
+    QTest::newRow("a key held down since before") << d << false << true << false;
+}
+
+void TestAlarme::clavierPourUnAutre()
+{
+    // The window manager may hand the notice the keyboard as it opens, while the user is typing
+    // into another program: those keys never acknowledge it.
+    QFETCH(qint64, focus);
+    QFETCH(bool, clic);
+    QFETCH(bool, repetition);
+    QFETCH(bool, acquitte);
+    Bac bac;
+    Horloge h(1);
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    QPointer<FormAlarme> notice = &h.formulaires.alarme();
+    h.donnerClavier(*notice, focus);
+    if (clic)
+        QTest::mouseClick(notice.data(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(h.formulaires.alarmeChargee(), true);
+
+    for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        // A key held down since before the notice opened reaches it as its repeats only.
+        QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, QString(), repetition);
+        QApplication::sendEvent(notice->Command1, &appui);
+        if (!notice)
+            break;
+        QTest::sendKeyEvent(QTest::KeyAction::Release, notice->Command1, touche, QString(),
+                            Qt::NoModifier);
+        if (acquitte)
+            break;
+    }
+    QCOMPARE(h.formulaires.alarmeChargee(), !acquitte);
+    QCOMPARE(h.etat.Config.AlarmeActive1, acquitte ? 0 : 1);
+}
+
+void TestAlarme::clavierDeLHorlogeALOuverture_data()
+{
+    QTest::addColumn<qint64>("apres"); // ms after the notice opened
+    QTest::addColumn<bool>("acquitte");
+    QTest::newRow("Return on the clock as the notice opens") << qint64(0) << false;
+    QTest::newRow("Return on the clock just before the delay") << GardeClavier::Delai - 1 << false;
+    QTest::newRow("Return on the clock after the delay") << GardeClavier::Delai << true;
+}
+
+void TestAlarme::clavierDeLHorlogeALOuverture()
+{
+    // The clock has the keyboard as the alarm comes: a Return meant for the face (which opens
+    // the panel) does not acknowledge the notice that opened at that moment, and opens nothing.
+    QFETCH(qint64, apres);
+    QFETCH(bool, acquitte);
+    Bac bac;
+    Horloge h(1);
+    h.horloge().activateWindow();
+    QTRY_VERIFY(h.horloge().isActiveWindow());
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    if (!h.horloge().isActiveWindow()) {
+        h.horloge().activateWindow();
+        QTRY_VERIFY(h.horloge().isActiveWindow());
+    }
+    HeureDuJour::fixerDemarrage(apres);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(h.formulaires.alarmeChargee(), !acquitte);
+    QCOMPARE(h.etat.Config.AlarmeActive1, acquitte ? 0 : 1);
+    QVERIFY(!(h.formulaires.optionChargee() && h.formulaires.option().isVisible()));
 }
 
 void TestAlarme::sansSortieAudio_data()

@@ -10,6 +10,7 @@
 #include "panel/FormOption.h"
 #include "platform/Liens.h"
 #include "toolkit/Cadre.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Onglets.h"
 
 #include <QGroupBox>

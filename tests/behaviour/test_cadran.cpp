@@ -14,6 +14,11 @@
 #include <QScreen>
 #include <QTest>
 
+#include <type_traits>
+
+// The face is no QLabel: nothing can set its text past its partial repaint through a QLabel *.
+static_assert(!std::is_convertible_v<Cadran *, QLabel *>);
+
 namespace {
 /// The program started in the sandbox, its face at a font size, in a colour scheme.
 struct Lancement
@@ -66,7 +71,13 @@ QImage aLEcran(Cadran &cadran)
 class Peintures : public QObject
 {
 public:
-    explicit Peintures(QWidget *w) { w->installEventFilter(this); }
+    explicit Peintures(QWidget *w)
+    {
+        w->installEventFilter(this);
+        // The label that draws the face is a child of it, over its whole contents.
+        for (QWidget *enfant : w->findChildren<QWidget *>())
+            enfant->installEventFilter(this);
+    }
     const QRegion &region() const { return region_; }
     QRegion prendre() { return std::exchange(region_, QRegion()); }
 
@@ -361,7 +372,7 @@ void TestCadran::tailleSuitLesReglagesDuLibelle()
     // The same text fitted at every tick, then a setting of the label changes: the next fit
     // gives the plain label's size with that setting.
     QFETCH(int, reglage);
-    const auto regler = [reglage](QLabel &libelle) {
+    const auto regler = [reglage](auto &libelle) {
         switch (reglage) {
         case 0:
             libelle.setMargin(7);

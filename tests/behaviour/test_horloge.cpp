@@ -244,7 +244,7 @@ void TestHorloge::ajustementAutourDuCadran()
 
     l.tick();
 
-    const QLabel *cadran = horloge.Label1;
+    const QWidget *cadran = horloge.Label1;
     QVERIFY(qAbs(Height(&horloge) - (cadran->height() * twipsParPixelY() + margeHauteur)) <=
             DemiPixel);
     QVERIFY(qAbs(Width(&horloge) - (cadran->width() * twipsParPixelX() + margeLargeur)) <=

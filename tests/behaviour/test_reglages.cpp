@@ -10,6 +10,7 @@
 #include "toolkit/CadreLegende.h"
 #include "toolkit/CaseACocher.h"
 #include "toolkit/Defilement.h"
+#include "toolkit/Etiquette.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Minuterie.h"
 #include "toolkit/Onglets.h"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The notice opens above every window without taking the keyboard from the window the user is
-# typing in: the keystrokes that follow still reach that window and the notice stays open. Once
-# the user comes to the notice, Enter acknowledges it; in the settings panel, Up in the hour box
-# steps the hour and Escape closes the panel.
+# typing in: the keystrokes that follow still reach that window and the notice stays open. Where
+# the window manager gives it the keyboard anyway (fluxbox), keys typed for the other window in
+# the second before and after it opens still never acknowledge the alarm. Once the user comes to
+# the notice, Enter acknowledges it; in the settings panel, Up in the hour box steps the hour and
+# Escape closes the panel.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/panneau.sh"
 demarrer_x
 demarrer_pulse
 
 printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
-fausser_heure 07:30:00 3
+fausser_heure 07:30:00 5
 lancer_horloge "${HEURE_FAUSSE[@]}"
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 
@@ -21,11 +23,32 @@ autre=$(attendre_fenetre '^Event Tester$')
 xdotool windowactivate --sync "$autre"
 attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre n'a pas le focus"
 
-notice=$(attendre_fenetre '^Alarme  07:30$' 8)
+# The user types on from a second before the alarm's minute to a second after the notice opens.
+jusqua $(((FRONTIERE - 1) * 1000000000))
+[ "$(xdotool getwindowfocus)" = "$autre" ] || echec "l'autre fenêtre a perdu le focus avant l'alarme"
+notice=
+fin=$(((FRONTIERE + 10) * 1000000000))
+while [ "$(date +%s%N)" -lt "$fin" ]; do
+    xdotool key Return space Escape
+    if [ -z "$notice" ]; then
+        notice=$(fenetre '^Alarme  07:30$' || true)
+        [ -z "$notice" ] || fin=$(($(date +%s%N) + 1000000000))
+    fi
+done
+[ -n "$notice" ] || echec "pas de notice"
 grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$notice" _NET_WM_STATE)" \
     || echec "la notice n'est pas au-dessus"
-sleep 0.5 # time for a window manager that would hand the focus over to do it
-[ "$(xdotool getwindowfocus)" = "$autre" ] || echec "la notice a pris le focus: $(xdotool getwindowfocus)"
+xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
+    || echec "une touche pour l'autre fenêtre a fermé la notice"
+[ "$(champ 8)" = 1 ] || echec "l'alarme a été désarmée sans OK"
+if [ "$GESTIONNAIRE_FENETRES" = fluxbox ]; then
+    # WORKAROUND: fluxbox gives every new window the keyboard, whatever the window asks.
+    xdotool windowactivate --sync "$autre"
+    attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre ne reprend pas le focus"
+else
+    [ "$(xdotool getwindowfocus)" = "$autre" ] || echec "la notice a pris le focus: $(xdotool getwindowfocus)"
+fi
+: >"$PRIVE/touches.log"
 xdotool key Return space Escape
 attendre 5 grep -q 'keysym 0xff1b, Escape' "$PRIVE/touches.log" \
     || echec "les touches ne sont pas arrivées à l'autre fenêtre: $(cat "$PRIVE/touches.log")"
@@ -36,9 +59,10 @@ xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
     || echec "une touche pour l'autre fenêtre a fermé la notice"
 [ "$(champ 8)" = 1 ] || echec "l'alarme a été désarmée sans OK"
 
-# The user comes to the notice: Enter acknowledges it.
-xdotool windowactivate --sync "$notice"
+# The user comes to the notice with a click on it, off its OK: Enter acknowledges it.
+cliquer "$notice" 20 20
 attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $notice ]" || echec "la notice ne prend pas le focus"
+[ "$(champ 8)" = 1 ] || echec "un clic à côté de OK a désarmé l'alarme"
 xdotool key Return
 attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
     || echec "Entrée n'a pas fermé la notice"

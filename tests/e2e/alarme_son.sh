@@ -21,7 +21,7 @@ grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la notice est dans la ba
 # The sound plays: no second line under the caption.
 [ "$(pixels_non_rouges "$notice" 8 41 171 15)" -eq 0 ] || echec "une ligne sous la légende alors que le son joue"
 actions=$(xprop -id "$notice" _NET_WM_ALLOWED_ACTIONS)
-if grep -q -E 'MINIMIZE|MAXIMIZE|RESIZE' <<<"$actions"; then echec "actions de trop: $actions"; fi
+if reduit_ou_agrandit "$actions" || grep -q RESIZE <<<"$actions"; then echec "actions de trop: $actions"; fi
 
 # A client area of 2805 x 1440 twips, centred on the 1280 x 1024 screen with its frame.
 read -r x y < <(origine_cadre "$notice")

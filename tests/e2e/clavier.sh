@@ -5,13 +5,15 @@
 #     about tab's links Tab reaches and Return opens; Escape closes it and the clock has the focus
 #     again; once the focus is elsewhere, starting the clock again in its folder gives it back the
 #     focus; Ctrl+Q closes it as its close box does (saved, status 0).
+#   sans-gestionnaire: with no window manager the keyboard goes where the pointer is: Ctrl+Q
+#     over the clock closes it (saved, status 0).
 #   avis-tab, avis-entree: the notice opens while another program has the keyboard; starting the
 #     clock again brings the clock back, then Tab leads to the notice and Return presses its OK
 #     (avis-tab), or Return on the clock presses it (avis-entree).
 # Each key is sent once and its effect waited for: xdotool's connection is synced as it closes.
 source "$(dirname "$0")/lib.sh"
 CAS="${2:-reglages}"
-demarrer_x
+if [ "$CAS" = sans-gestionnaire ]; then demarrer_x sans-gestionnaire; else demarrer_x; fi
 mkdir "$PRIVE/bin"
 cat >"$PRIVE/bin/xdg-open" <<FIN
 #!/bin/sh
@@ -71,6 +73,16 @@ mailto:${ORVO_CONTACT:-contact@horloge.example.org}?Subject=Horloge"
     attendre_fin_normale "$HORLOGE_PID"
     [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "Ctrl+Q n'a pas enregistré: $(cat "$TRAVAIL/config.cfg")"
     ;;
+sans-gestionnaire)
+    lancer_horloge
+    horloge=$(attendre_fenetre '^Horloge Orvo$')
+    read -r x y < <(xwininfo -id "$horloge" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
+    xdotool mousemove $((x + 20)) $((y + 20))
+    printf '' >"$TRAVAIL/config.cfg"
+    xdotool key ctrl+q
+    attendre_fin_normale "$HORLOGE_PID"
+    [ "$(wc -l <"$TRAVAIL/config.cfg")" -eq 1 ] || echec "Ctrl+Q n'a pas enregistré: $(cat "$TRAVAIL/config.cfg")"
+    ;;
 avis-tab | avis-entree)
     printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
     fausser_heure 07:30:00 3
@@ -78,9 +90,13 @@ avis-tab | avis-entree)
     horloge=$(attendre_fenetre '^Alarme 07:30$')
     autre_programme
     notice=$(attendre_fenetre '^Alarme  07:30$' 10)
+    vue=$(date +%s%N)
     relancer
     focus_sur "$horloge" || echec "la relance n'a pas donné le focus à l'horloge: $(focus)"
     [ "$(champ 8)" = 1 ] || echec "l'alarme a été désarmée sans touche"
+    # The keys that acknowledge the notice count from a second after it opened: a key typed as
+    # it opens was meant for something else.
+    jusqua $((vue + 1100000000))
     if [ "$CAS" = avis-tab ]; then
         xdotool key Tab
         focus_sur "$notice" 5 || echec "Tab n'a pas mené à l'avis: $(focus)"

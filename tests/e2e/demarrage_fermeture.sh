@@ -14,7 +14,7 @@ grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la 
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || echec "pas de bouton de fermeture: $actions"
 grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || echec "la fenêtre n'est pas redimensionnable: $actions"
-if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
+if reduit_ou_agrandit "$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
 
 # Move the window, then close it through the window manager.
 deplacer "$id" 200 150

@@ -17,7 +17,7 @@ attendre 5 sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION
 # The refit around the new frame.
 attendre 10 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Height: *//p') -ge 72 ]" || true
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
-if grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
+if reduit_ou_agrandit "$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
 etat=$(xprop -id "$id" _NET_WM_STATE)
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"
 hauteur=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')

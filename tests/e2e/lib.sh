@@ -3,9 +3,11 @@
 # Shared steps of the end-to-end tests: a private X server with a window manager, an empty working
 # folder, and clean-up of every process the test started (by PID).
 # Argument: the clock's executable. ORVO_GESTIONNAIRE chooses the window manager: openbox (the
-# default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, or weston
-# (weston's headless compositor with Xwayland: a Wayland session; ORVO_GESTES_X11 then names the
-# tool that clicks and closes, as Xwayland there has no pointer to move).
+# default), openbox-nu (openbox drawing no decorations at all), metacity, icewm, kwin_x11 (KDE
+# Plasma's), mutter (GNOME's, as an X11 window manager), xfwm4 (Xfce's), fluxbox, or one of two
+# Wayland sessions with Xwayland: weston (weston's headless compositor; ORVO_GESTES_X11 then
+# names the tool that clicks and closes, as Xwayland there has no pointer to move) and
+# kwin_wayland (KDE Plasma's compositor on a virtual screen).
 #
 # How a test uses it (every step waits on what it can see, never on a fixed time):
 #   - start each background process with `... &` then `PIDS+=($!)`: nettoyer ends them, the last
@@ -36,13 +38,19 @@ mkdir -p "$HOME"
 
 # enfant PID: whether the process is still a live child of the test (a PID whose process has
 # ended and been waited for may belong to another program by now; one that has ended and not yet
-# been waited for is a zombie, and needs no signal).
+# been waited for is a zombie, and needs no signal). A child of the shell that runs this, which is
+# a subshell where lib.sh is sourced in one (scripts/captures-bureaux.sh).
 enfant() {
     local etat parent
     etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     etat=${etat##*) }
     read -r etat parent _ <<<"$etat"
-    [ "$parent" = "$$" ] && [ "$etat" != Z ]
+    [ "$parent" = "$BASHPID" ] && [ "$etat" != Z ]
+}
+
+# termine PID: true once the process the test started has ended.
+termine() {
+    ! enfant "$1"
 }
 
 # Seconds a process is given to end after SIGTERM at clean-up before it gets SIGKILL.
@@ -75,7 +83,9 @@ nettoyer() {
         cp "$PRIVE"/*.log "$ORVO_JOURNAUX/" 2>/dev/null || true
         cp -r "$TRAVAIL" "$ORVO_JOURNAUX/travail" 2>/dev/null || true
     fi
-    rm -rf "$TRAVAIL" "$PRIVE"
+    # A service a window manager's session bus started (dconf's, xfconf's) may still be writing
+    # its last file in the test's home as it goes.
+    attendre 5 rm -rf "$TRAVAIL" "$PRIVE" || rm -rf "$TRAVAIL" "$PRIVE"
 }
 trap nettoyer EXIT
 
@@ -90,11 +100,24 @@ attendre() {
     done
 }
 
-# demarrer_gestionnaire: the chosen window manager on $DISPLAY, until it manages windows.
+# bus_de_session: a session bus of the test's own, ended with the test (the services it starts for
+# the window manager leave with it); sets BUS to its address.
+bus_de_session() {
+    dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
+    PIDS+=($!)
+    attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour $GESTIONNAIRE_FENETRES"
+    BUS=$(head -n 1 "$PRIVE/bus")
+}
+
+# demarrer_gestionnaire [remplacer]: the chosen window manager on $DISPLAY, until it manages
+# windows; sets GESTIONNAIRE_PID. With "remplacer" it takes over from the one running (openbox,
+# metacity and icewm), which is awaited until it has left.
 demarrer_gestionnaire() {
+    local remplacer=() precedent=${GESTIONNAIRE_PID:-}
+    [ "${1:-}" != remplacer ] || remplacer=(--replace)
     case "$GESTIONNAIRE_FENETRES" in
     openbox)
-        openbox --sm-disable >"$PRIVE/gestionnaire.log" 2>&1 &
+        openbox --sm-disable "${remplacer[@]}" >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     openbox-nu)
@@ -106,21 +129,51 @@ demarrer_gestionnaire() {
         PIDS+=($!)
         ;;
     metacity)
-        # metacity wants a session bus: one of the test's own, ended with the test (the services
-        # it starts for metacity leave with it).
-        dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
-        PIDS+=($!)
-        attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour metacity"
-        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus") metacity --sm-disable --no-composite \
+        bus_de_session
+        DBUS_SESSION_BUS_ADDRESS="$BUS" metacity --sm-disable --no-composite "${remplacer[@]}" \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     icewm)
-        HOME="$PRIVE" icewm >"$PRIVE/gestionnaire.log" 2>&1 &
+        HOME="$PRIVE" icewm "${remplacer[@]}" >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    kwin_x11)
+        # KDE Plasma's window manager with its default settings (the test's home is empty) and
+        # its Breeze decoration; compositing off, as Xvfb has no GL.
+        bus_de_session
+        KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS="$BUS" kwin_x11 --replace \
+            >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    mutter)
+        # GNOME's window manager, as an X11 window manager.
+        bus_de_session
+        DBUS_SESSION_BUS_ADDRESS="$BUS" mutter --x11 --replace --sm-disable \
+            >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    xfwm4)
+        # Xfce's window manager, with its default settings.
+        bus_de_session
+        DBUS_SESSION_BUS_ADDRESS="$BUS" xfwm4 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
+        PIDS+=($!)
+        ;;
+    fluxbox)
+        fluxbox >"$PRIVE/gestionnaire.log" 2>&1 &
         PIDS+=($!)
         ;;
     *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE_FENETRES" ;;
     esac
+    GESTIONNAIRE_PID=$!
+    if [ -n "${remplacer[*]}" ] && [ -n "$precedent" ]; then
+        attendre 20 termine "$precedent" || echec "le gestionnaire $precedent ne cède pas la place"
+    fi
+    attendre_temoin
+}
+
+# attendre_temoin: waits until the window manager on $DISPLAY frames a window of the test's own.
+attendre_temoin() {
     attendre 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' \
         || echec "$GESTIONNAIRE_FENETRES n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
     # It publishes itself before it is done starting, and on a loaded machine may take seconds
@@ -166,10 +219,49 @@ demarrer_weston() {
         echec "Xwayland n'a pas démarré sur $DISPLAY: $(cat "$PRIVE/gestionnaire.log")"
 }
 
+# demarrer_kwin_wayland: KDE Plasma's Wayland compositor on a virtual screen, with Xwayland, and
+# its default settings. It takes the first free X display and locks it; its Xwayland's command
+# line says which.
+demarrer_kwin_wayland() {
+    export WAYLAND_DISPLAY=orvo
+    local kwin=kwin_wayland xwayland= numero
+    # WORKAROUND: kwin_wayland carries a file capability (cap_sys_resource) that the kernel
+    # refuses to grant where the bounding set lacks it (root in a container): exec fails there,
+    # and a copy without the capability runs the same program.
+    if ! kwin_wayland --version >/dev/null 2>&1; then
+        cp "$(command -v kwin_wayland)" "$PRIVE/kwin_wayland"
+        kwin="$PRIVE/kwin_wayland"
+    fi
+    bus_de_session
+    DBUS_SESSION_BUS_ADDRESS="$BUS" \
+        "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 \
+        >"$PRIVE/gestionnaire.log" 2>&1 &
+    local compositeur=$!
+    PIDS+=("$compositeur")
+    local limite=$(($(date +%s) + 30))
+    until xwayland=$(pgrep -P "$compositeur" -x Xwayland) && [ -n "$xwayland" ] &&
+        numero=$(tr '\0' '\n' <"/proc/$xwayland/cmdline" | sed -n 's/^:\([0-9]*\)$/\1/p') &&
+        [ -n "$numero" ]; do
+        [ "$(date +%s)" -lt "$limite" ] || echec "kwin_wayland n'a pas lancé Xwayland: $(cat "$PRIVE/gestionnaire.log")"
+        sleep 0.05
+    done
+    export DISPLAY=":$numero"
+    attendre_temoin
+}
+
+# session_wayland: true when the test runs in a Wayland session, its X windows through Xwayland.
+session_wayland() {
+    [ "$GESTIONNAIRE_FENETRES" = weston ] || [ "$GESTIONNAIRE_FENETRES" = kwin_wayland ]
+}
+
 # demarrer_x [sans-gestionnaire]: a private X server, with the chosen window manager unless told.
 demarrer_x() {
     if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
         demarrer_weston
+        return
+    fi
+    if [ "$GESTIONNAIRE_FENETRES" = kwin_wayland ]; then
+        demarrer_kwin_wayland
         return
     fi
     # -displayfd picks a free display, so tests can run side by side. -noreset: an X server
@@ -250,6 +342,16 @@ taille_exterieure() {
     read -r l r t b < <(cadre "$1")
     read -r w h < <(xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
     echo "$((l + w + r))x$((t + h + b))"
+}
+
+# reduit_ou_agrandit ACTIONS: true when a window's allowed actions (as xprop prints them) offer
+# minimise or maximise, which no window of the clock offers.
+# WORKAROUND: KWin reads neither from the Motif hints: it offers maximise on every window it lets
+# resize and minimise on every window. They are not counted there; the clock undoes what they do
+# (agrandie_par_le_gestionnaire.sh).
+reduit_ou_agrandit() {
+    case "$GESTIONNAIRE_FENETRES" in kwin_x11 | kwin_wayland) return 1 ;; esac
+    grep -q -E 'MINIMIZE|MAXIMIZE' <<<"$1"
 }
 
 # champ N: field N of the record in the working folder's config.cfg, without the line end.

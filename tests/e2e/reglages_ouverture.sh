@@ -16,7 +16,28 @@ attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
 sleep 1.2 # past the first refit
 offert=$(actions "$horloge")
 dehors=$(taille_exterieure "$horloge")
+
+# place_reglages: the panel stands where the placement rule puts it against the clock's real
+# frame: its client area 60 twips (4 pixels) from the screen's left edge, its frame's bottom edge
+# on the clock frame's top edge. The window manager may move it once it has framed it: the place
+# is awaited, then must hold.
+place_reglages() {
+    local y0 xc yp hauteur haut bas
+    read -r _ y0 < <(origine_cadre "$horloge")
+    place() {
+        xc=$(xwininfo -id "$PANNEAU" | sed -n 's/.*Absolute upper-left X: *//p')
+        read -r _ yp < <(origine_cadre "$PANNEAU")
+        hauteur=$(xwininfo -id "$PANNEAU" | sed -n 's/.*Height: *//p')
+        read -r _ _ haut bas < <(cadre "$PANNEAU")
+        [ "$xc" -eq 4 ] && [ $((yp + haut + hauteur + bas)) -eq "$y0" ]
+    }
+    attendre 3 place || true
+    sleep 0.5 # the frame's arrival, and any late move by the window manager
+    place || echec "ouverture $1: zone client des réglages à x = $xc au lieu de 4, bas à $((yp + haut + hauteur + bas)) au lieu du haut de l'horloge, $y0"
+}
+
 ouvrir_reglages "$horloge"
+place_reglages 1
 
 # The clock takes no input while the panel is open, and keeps its frame.
 sleep 0.5
@@ -31,12 +52,13 @@ read -r x0 y0 < <(origine_cadre "$horloge")
 xdotool mousemove $((x0 + 60)) $((y0 + 8)) mousedown 1
 xdotool mousemove $((x0 + 160)) $((y0 - 100))
 xdotool mousemove $((x0 + 200)) $((y0 - 150)) mouseup 1
-sleep 0.3
-[ "$(origine_cadre "$horloge")" = "$x0 $y0" ] || echec "l'horloge désactivée a été déplacée"
+# A window manager may move the frame with the drag (xfwm4 does): the clock puts itself back.
+en_place() { [ "$(origine_cadre "$horloge")" = "$x0 $y0" ]; }
+attendre 5 en_place || echec "l'horloge désactivée a été déplacée en $(origine_cadre "$horloge")"
 
 # The panel: no taskbar entry, no minimise or maximise.
 etat_contient "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR || echec "les réglages sont dans la barre des tâches"
-if actions "$PANNEAU" | grep -q -E 'MINIMIZE|MAXIMIZE'; then
+if reduit_ou_agrandit "$(actions "$PANNEAU")"; then
     echec "les réglages offrent réduction ou agrandissement: $(actions "$PANNEAU")"
 fi
 wmctrl -i -c "$PANNEAU"
@@ -50,18 +72,14 @@ attendre 5 sh -c "[ \$(xdotool getactivewindow) = $horloge ]" || echec "l'horlog
 [ "$(taille_exterieure "$horloge")" = "$dehors" ] \
     || echec "taille extérieure $(taille_exterieure "$horloge") au lieu de $dehors, réglages fermés"
 
-# The next opening loads the panel again, against the clock as it now stands: the panel's bottom
-# edge on the clock's top edge.
-read -r _ y0 < <(origine_cadre "$horloge")
-ouvrir_reglages "$horloge"
-read -r _ yp < <(origine_cadre "$PANNEAU")
-hauteur=$(xwininfo -id "$PANNEAU" | sed -n 's/.*Height: *//p')
-read -r _ _ haut bas < <(cadre "$PANNEAU")
-[ $((yp + haut + hauteur + bas)) -eq "$y0" ] \
-    || echec "bas des réglages à $((yp + haut + hauteur + bas)), haut de l'horloge à $y0"
-cliquer_twips "$PANNEAU" 1600 3900
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
-    || echec "OK n'a pas fermé les réglages"
+# The next openings load the panel again, against the clock as it now stands, in the same place.
+for ouverture in 2 3; do
+    ouvrir_reglages "$horloge"
+    place_reglages "$ouverture"
+    cliquer_twips "$PANNEAU" 1600 3900
+    attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
+        || echec "OK n'a pas fermé les réglages"
+done
 
 # Enabled again, it closes as always.
 wmctrl -i -c "$horloge"

@@ -7,18 +7,19 @@ demarrer_x
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
 attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
-sleep 1.2 # past the first refit
+attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
 
 largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
 read -r gauche droite haut bas < <(cadre "$id")
 
-# The first refit fitted the frame, decorations included, around the 48-point digits: a 72-pixel
+# The first refit fits the frame, decorations included, around the 48-point digits: a 72-pixel
 # line plus 400 twips is 1480 twips, 99 pixels; a frame taller than those 400 twips is added to
 # the line whole, so the client area still holds it.
 attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
-[ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ] ||
-    echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
+ajustee() { [ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ]; }
+attendre 5 ajustee || echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
+sleep 1.1 # a tick more, which disarms the size tracking the refit armed
 
 # glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
 # motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
@@ -29,8 +30,11 @@ ms() { echo $((10#$(date +%N) / 1000000)); }
 glisser() {
     local sens=$1 x y cx cy pas debut
     read -r x y < <(origine_cadre "$id")
-    cx=$((x + gauche + $(largeur_client) + droite - 2))
-    cy=$((y + haut + $(hauteur_client) + bas - 2))
+    # Inside the frame's corner where it has a bottom edge to hold; mutter and KWin's Breeze draw
+    # none on the sides and take the resize just outside the corner.
+    local dedans=$((bas >= 3 ? -2 : 2))
+    cx=$((x + gauche + $(largeur_client) + droite + dedans))
+    cy=$((y + haut + $(hauteur_client) + bas + dedans))
     # Ticks land just after each second: start 150 ms into one.
     until [ "$(ms)" -ge 150 ] && [ "$(ms)" -lt 250 ]; do sleep 0.005; done
     debut=$(date +%s)
@@ -76,10 +80,13 @@ zoomer() {
     # openbox begins the drag at the first motion, metacity and icewm at the press: the first
     # size event after a refit only records the size; every later one steps the digits by one
     # point and saves.
+    # A motion that brought no size event (mutter may fold one into the next) steps nothing.
     attendu=""
     pas=-1
+    local precedente=$depart
     for largeur in "${LARGEURS[@]}"; do
-        [ "$largeur" -eq "$depart" ] || pas=$((pas + 1))
+        [ "$largeur" -eq "$precedente" ] || pas=$((pas + 1))
+        precedente=$largeur
         attendu+="${attendu:+ }$((avant + sens * (pas > 0 ? pas : 0)))"
     done
     [ "${TAILLES[*]}" = "$attendu" ] || echec "tailles enregistrées ${TAILLES[*]} au lieu de $attendu"
