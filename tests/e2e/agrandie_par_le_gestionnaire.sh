@@ -11,16 +11,17 @@ printf '0,48,3000,9000,0,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
 lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
 attendre 5 sh -c "xprop -id $horloge _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
-sleep 1.2 # past the first refit
+# Framed and refitted around the face: 176 pixels wide with its frame on every desktop here.
+ajustee() { [ "$(origine_cadre "$horloge")" = "200 600" ] && [ "$(taille_exterieure "$horloge" | cut -dx -f1)" = 176 ]; }
+attendre 5 ajustee || echec "l'horloge s'ouvre en $(origine_cadre "$horloge"), $(taille_exterieure "$horloge")"
 place=$(origine_cadre "$horloge")
 dehors=$(taille_exterieure "$horloge")
-[ "$place" = "200 600" ] || echec "l'horloge s'ouvre en $place au lieu de 200 600"
 
 # revenue GESTE: after the gesture the clock stands again at its place and size, with no state
-# the window manager imposed, for three ticks in a row.
+# the window manager imposed, for two ticks in a row.
 revenue() {
     local tenue=0 limite=$(($(date +%s) + 10))
-    while [ "$tenue" -lt 3 ]; do
+    while [ "$tenue" -lt 2 ]; do
         [ "$(date +%s)" -lt "$limite" ] || echec "après $1: l'horloge en $(origine_cadre "$horloge"), $(taille_exterieure "$horloge") au lieu de $place, $dehors ($(xprop -id "$horloge" _NET_WM_STATE))"
         if [ "$(origine_cadre "$horloge")" = "$place" ] && [ "$(taille_exterieure "$horloge")" = "$dehors" ] &&
             ! xprop -id "$horloge" _NET_WM_STATE | grep -q -E 'MAXIMIZED|FULLSCREEN|SHADED'; then

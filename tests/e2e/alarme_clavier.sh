@@ -38,6 +38,10 @@ done
 [ -n "$notice" ] || echec "pas de notice"
 grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$notice" _NET_WM_STATE)" \
     || echec "la notice n'est pas au-dessus"
+# Shown, above the other program's window, which the window manager keeps active.
+pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1)
+[ "$((pile))" -eq "$notice" ] || echec "la notice n'est pas en haut de la pile: $pile"
+xwininfo -id "$notice" | grep -q 'Map State: IsViewable' || echec "la notice n'est pas affichée"
 xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
     || echec "une touche pour l'autre fenêtre a fermé la notice"
 [ "$(champ 8)" = 1 ] || echec "l'alarme a été désarmée sans OK"

@@ -15,25 +15,32 @@ dpi)
 *) echec "échelle inconnue: $ECHELLE" ;;
 esac
 
-# cadran_entier ID: fails unless the digits (the first scheme's green) lie wholly inside the
-# window's client area, clear of its edges; prints the client's size.
-cadran_entier() {
+# entier ID: true when the digits (the first scheme's green) lie wholly inside the window's client
+# area, clear of its edges; sets CLIENT to the client's size, or RAISON to what is wrong.
+entier() {
     local w h x y cw ch
-    import -window "$1" -depth 8 "ppm:$PRIVE/cadran.ppm"
+    CLIENT=""
+    import -window "$1" -depth 8 "ppm:$PRIVE/cadran.ppm" 2>/dev/null || { RAISON="pas de capture"; return 1; }
     read -r w h x y cw ch < <(convert "$PRIVE/cadran.ppm" -fuzz 25% -fill white -opaque 'rgb(0,255,0)' \
         -fill black +opaque white -format '%@ %w %h\n' info: | sed 's/[x+]/ /g')
-    [ "$h" -gt 80 ] || echec "chiffres de $h px de haut à double échelle"
+    [ "$h" -gt 80 ] || { RAISON="chiffres de $h px de haut à double échelle"; return 1; }
     [ "$y" -ge 2 ] && [ $((y + h)) -le $((ch - 2)) ] && [ "$x" -ge 1 ] && [ $((x + w)) -le $((cw - 1)) ] ||
-        echec "cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"
-    echo "${cw}x$ch"
+        { RAISON="cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"; return 1; }
+    CLIENT="${cw}x$ch"
+}
+# meme_client ID SIZE: the whole face shows, in a client area of that size.
+meme_client() {
+    entier "$1" || return 1
+    [ "$CLIENT" = "$2" ] || { RAISON="zone client $CLIENT au lieu de $2"; return 1; }
 }
 
 # First run: moved to a place of odd pixels (half a pixel of the program's own), then closed.
 lancer_horloge "${ENVIRONNEMENT[@]}"
 id=$(attendre_fenetre '^Horloge Orvo')
-xdotool windowmove "$id" 301 251
-sleep 1.5 # the refit and a capture
-client=$(cadran_entier "$id")
+deplacer "$id" 301 251
+# Once refitted at that scale, the whole face shows.
+attendre 20 entier "$id" || echec "$RAISON"
+client=$CLIENT
 read -r x y < <(origine_cadre "$id")
 fermer "$id"
 premier=$(cat "$TRAVAIL/config.cfg")
@@ -50,8 +57,7 @@ haut=$(champ 4)
 for essai in 2 3; do
     lancer_horloge "${ENVIRONNEMENT[@]}"
     id=$(attendre_fenetre '^Horloge Orvo')
-    sleep 1.5
-    [ "$(cadran_entier "$id")" = "$client" ] || echec "zone client changée au lancement $essai"
+    attendre 20 meme_client "$id" "$client" || echec "lancement $essai: $RAISON"
     fermer "$id"
     [ "$(cat "$TRAVAIL/config.cfg")" = "$premier" ] ||
         echec "record changé au lancement $essai: $(cat "$TRAVAIL/config.cfg") au lieu de $premier"

@@ -16,7 +16,6 @@ notice=$(attendre_fenetre '^Alarme  07:30$' 10)
 ouvrir_reglages "$horloge"
 
 client() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-sleep 1.2 # past the clock's first refit
 taille_horloge=cadran
 taille_panneau=$(client "$PANNEAU")
 taille_notice=$(client "$notice")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # An audio server that fails the clock during its alarm minute never stops it: the face changes at
-# every second, the bell rings for the sounds that cannot play, the notice says so, and SIGTERM
-# ends the program within a second, cleanly. Once a server answers again, the next alarm sounds.
+# every second, the bell rings for the sounds that cannot play, the notice says so, its OK answers,
+# and SIGTERM ends the program within a second, cleanly. Once a server answers again, the next alarm sounds.
 # Usage: serveur_audio_en_panne.sh BINARY muet|arrete|relance
 #   muet     the audio server's socket accepts and never answers, from the start
 #   arrete   a real server, which sounds the first ticks, is stopped (SIGSTOP) in mid-minute, then
@@ -64,6 +64,17 @@ secondes_vivantes() {
         avant=$(face)
     done
 }
+# ligne_son_indisponible: the notice shows its second line, "(son indisponible)", between its
+# caption and OK (120, 615; 2565 x 225 twips).
+ligne_son_indisponible() {
+    attendre 2 sh -c "[ \"\$(import -silent -window $notice -depth 8 -crop 171x15+8+41 +repage txt:- |
+        grep -v '^#' | grep -vc '#FF0000')\" -gt 40 ]" || echec "pas de ligne « (son indisponible) » ($mode)"
+}
+# ligne_effacee: the notice's second line is gone again, the sound playing.
+ligne_effacee() {
+    attendre 3 sh -c "[ \"\$(import -silent -window $notice -depth 8 -crop 171x15+8+41 +repage txt:- |
+        grep -v '^#' | grep -vc '#FF0000')\" -eq 0 ]" || echec "la ligne reste alors que le son joue ($mode)"
+}
 # fini PID: the process has ended (gone, or a zombie not yet collected).
 fini() {
     local etat
@@ -76,6 +87,7 @@ notice=$(attendre_fenetre '^Alarme  07:30$' 8)
 case "$mode" in
 muet)
     secondes_vivantes 8
+    ligne_son_indisponible
     ;;
 arrete)
     attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "pas de son avant l'arrêt"
@@ -83,9 +95,11 @@ arrete)
     avant=$(sonneries)
     secondes_vivantes 8
     [ "$(sonneries)" -gt "$avant" ] || echec "pas de sonnette pendant que le serveur est arrêté"
+    ligne_son_indisponible
     kill -CONT "$SERVEUR_PID"
     # Within the minute, a sound reaches the server again.
     attendre 20 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "le son n'est pas revenu"
+    ligne_effacee
     ;;
 relance)
     attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "pas de son avant la panne"
@@ -94,6 +108,7 @@ relance)
     avant=$(sonneries)
     secondes_vivantes 8
     [ "$(sonneries)" -gt "$avant" ] || echec "pas de sonnette sans serveur"
+    ligne_son_indisponible
     demarrer_pulse
     # The minute is over by now; the next day's alarm minute comes a few seconds after this.
     attendre 5 sh -c '[ -z "$(pactl list short sink-inputs)" ]'
@@ -101,12 +116,22 @@ relance)
     secondes_vivantes 2
     attendre 15 sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
         || echec "l'alarme du lendemain ne sonne pas: $(flux) flux"
+    ligne_effacee
     ;;
 esac
 
 # The notice stays open, and said why the sound was missing at some point.
 xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" || echec "la notice s'est fermée"
 [ "$(sonneries)" -gt 0 ] || echec "aucune sonnette"
+
+# A click answers while the server hangs: OK closes the notice and disarms the alarm.
+if [ "$mode" = muet ]; then
+    cliquer "$notice" 92 68
+    attendre 2 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
+        || echec "OK sans effet pendant que le serveur ne répond pas"
+    attendre 2 sh -c "[ \"\$(cut -d, -f8 '$TRAVAIL/config.cfg')\" = 0 ]" \
+        || echec "l'alarme reste armée: $(cat "$TRAVAIL/config.cfg")"
+fi
 
 # The clean stop answers within a second, whatever the server is doing.
 [ "$mode" != arrete ] || kill -STOP "$SERVEUR_PID"
