@@ -527,12 +527,17 @@ bool Cadran::Face::atlasAJour()
         return false;
     // The text lies on the left: the width of the face moves no picture, its height does.
     const QRect &contenu = this->contenu();
-    Cle cle{font(),
-            chiffres.color().rgb(),
-            fond.color().rgb(),
-            echelle(),
-            QRect(contenu.topLeft(), QSize(0, contenu.height())),
-            isEnabled()};
+    const QRgb rgbChiffres = chiffres.color().rgb();
+    const QRgb rgbFond = fond.color().rgb();
+    const qreal e = echelle();
+    const bool actif = isEnabled();
+    // Asked twice a tick: the key is compared field by field before one is built.
+    if (cle_.chiffres == rgbChiffres && cle_.fond == rgbFond && cle_.echelle == e &&
+        cle_.actif == actif && cle_.contenu.topLeft() == contenu.topLeft() &&
+        cle_.contenu.height() == contenu.height() && cle_.police == font())
+        return true;
+    Cle cle{font(), rgbChiffres, rgbFond, e, QRect(contenu.topLeft(), QSize(0, contenu.height())),
+            actif};
     if (!(cle == cle_)) {
         cases_.clear();
         serveur_->vider();
@@ -712,7 +717,12 @@ void Cadran::preparerTexte(const QString &texte)
 void Cadran::ajusterTaille()
 {
     face_->ajusterTaille();
+    // Most ticks leave the label's size as it was: the face's is then its own already.
+    if (face_->size() == faceAjustee_ && size() == ajustee_)
+        return;
     resize(face_->size() + bords());
+    faceAjustee_ = face_->size();
+    ajustee_ = size();
 }
 
 QSize Cadran::sizeHint() const
@@ -738,7 +748,9 @@ void Cadran::resizeEvent(QResizeEvent *evenement)
 
 void Cadran::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::ContentsRectChange)
+    if (evenement->type() == QEvent::ContentsRectChange) {
         face_->placer(contentsRect());
+        faceAjustee_ = QSize();
+    }
     QWidget::changeEvent(evenement);
 }
