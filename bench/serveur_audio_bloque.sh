@@ -5,7 +5,8 @@
 # after it starts, its window's pixels read back as fast as the X server answers for SECONDS of
 # the minute. Printed per case: the face changes seen, the longest time between two of them (a
 # tick a second: 1000 ms plus whatever held a tick back) and the largest lag of a change after
-# its wall-clock second, in ms.
+# its wall-clock second, in ms; then how long SIGTERM, sent while the server still hangs, takes to
+# end the program (its shut-down save included), in ms.
 # Cases: a private PulseAudio that answers (the reference), a socket that accepts and never
 # answers, a PulseAudio stopped (SIGSTOP) before the minute, and one stopped 3 s into it.
 # Usage: bench/serveur_audio_bloque.sh [EXECUTABLE [SECONDS]]   (default build/horloge-orvo, 20)
@@ -45,11 +46,16 @@ s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep
         (sleep 3 && kill -STOP "$serveur") &
     fi
     mesure=$("$sonde" ecarts "$horloge" "$duree")
-    [ -z "${serveur:-}" ] || kill -CONT "$serveur"
     read -r changements ecart retard <<<"$mesure"
-    printf '%-34s %8s %16s %14s\n' "$1" "$changements" "$ecart" "$retard"
+    local debut etat
+    debut=$(date +%s%N)
     kill -TERM "$HORLOGE_PID"
+    while etat=$(cat "/proc/$HORLOGE_PID/stat" 2>/dev/null) && etat=${etat##*) } &&
+        [ "${etat%% *}" != Z ]; do :; done
+    arret=$((($(date +%s%N) - debut) / 1000000))
+    [ -z "${serveur:-}" ] || kill -CONT "$serveur"
     attendre_fin_normale "$HORLOGE_PID"
+    printf '%-34s %8s %16s %14s %14s\n' "$1" "$changements" "$ecart" "$retard" "$arret"
 }
 
 if [ -n "${3:-}" ]; then
@@ -57,7 +63,8 @@ if [ -n "${3:-}" ]; then
     exit
 fi
 cmake --build "$build" -j8 --target sonde-fenetre horloge-orvo >/dev/null
-printf '%-34s %8s %16s %14s\n' "audio server" "changes" "longest gap ms" "max lag ms"
+printf '%-34s %8s %16s %14s %14s\n' "audio server" "changes" "longest gap ms" "max lag ms" \
+    "SIGTERM ms"
 for cas in repond muet arrete-avant arrete-pendant; do
     bash "${BASH_SOURCE[0]}" "$executable" "$duree" "$cas"
 done

@@ -42,11 +42,11 @@ QString cheminLecteur()
     return QFileInfo::exists(installe) || !QFileInfo::exists(construit) ? installe : construit;
 }
 
-/// Gives issue its outcome from the event loop, as every outcome comes, unless contexte is gone.
-void conclureApres(QObject *contexte, std::function<void(bool)> issue, bool joue)
+/// Gives rappel its outcome from the event loop, as every outcome comes, unless contexte is gone.
+void conclureApres(QObject *contexte, std::function<void(bool)> rappel, bool joue)
 {
     QMetaObject::invokeMethod(
-        contexte, [issue = std::move(issue), joue] { issue(joue); }, Qt::QueuedConnection);
+        contexte, [rappel = std::move(rappel), joue] { rappel(joue); }, Qt::QueuedConnection);
 }
 
 /// The clock's side of the player program: it starts the program for a sound, hands it the
@@ -55,7 +55,7 @@ void conclureApres(QObject *contexte, std::function<void(bool)> issue, bool joue
 class Lecteur : public QObject
 {
 public:
-    using Issue = std::function<void(bool)>;
+    using Rappel = std::function<void(bool)>;
 
     explicit Lecteur(QCoreApplication *application) : QObject(application)
     {
@@ -68,17 +68,18 @@ public:
 
     ~Lecteur() override { fermer(); }
 
-    void jouer(const QByteArray &image, const Son::FormatOnde &onde, QObject *contexte, Issue issue)
+    void jouer(const QByteArray &image, const Son::FormatOnde &onde, QObject *contexte,
+               Rappel rappel)
     {
         const QByteArray echantillons = image.sliced(onde.debutDonnees, onde.tailleDonnees);
         if (processus_ && (echantillons_ != echantillons || onde_ != onde))
             abandonner();
         if (!processus_ && !demarrer(echantillons, onde)) {
-            conclureApres(contexte, std::move(issue), false);
+            conclureApres(contexte, std::move(rappel), false);
             return;
         }
         garde_.stop();
-        attentes_.push_back({contexte, std::move(issue)});
+        attentes_.push_back({contexte, std::move(rappel)});
         if (!borne_.isActive())
             borne_.start(Son::BorneDemarrage);
         processus_->write(&ProtocoleSon::Jouer, 1);
@@ -115,7 +116,7 @@ private:
     struct Attente
     {
         QPointer<QObject> contexte;
-        Issue issue;
+        Rappel rappel;
     };
 
     /// One line on standard error, once a run, when the player cannot run at all.
@@ -187,7 +188,7 @@ private:
         else
             borne_.start(Son::BorneDemarrage);
         if (attente.contexte)
-            attente.issue(joue);
+            attente.rappel(joue);
     }
 
     void echouerTout()
@@ -283,19 +284,19 @@ Lecteur *lecteur()
 
 } // namespace
 
-void Son::jouer(const QByteArray &image, QObject *contexte, std::function<void(bool)> issue)
+void Son::jouer(const QByteArray &image, QObject *contexte, std::function<void(bool)> rappel)
 {
     ++nombreDemandes;
     const std::optional<FormatOnde> onde = lireOnde(image);
     Lecteur *courant = lecteur();
     if (courant && onde) {
-        courant->jouer(image, *onde, contexte, std::move(issue));
+        courant->jouer(image, *onde, contexte, std::move(rappel));
         return;
     }
     // A new request always ends the sound in progress, even one that cannot be played.
     if (courant)
         courant->arreter();
-    conclureApres(contexte, std::move(issue), false);
+    conclureApres(contexte, std::move(rappel), false);
 }
 
 void Son::sonnette()

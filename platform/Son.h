@@ -24,11 +24,11 @@ inline constexpr int BorneDemarrage = 500;
 /// can stop the caller, and an idle program keeps no connection, thread or memory for sound;
 /// each start looks for the server afresh. When the player cannot be found, one line on
 /// standard error, once a run, names it and says why.
-/// The outcome reaches issue once, later, on the caller's thread, unless contexte is gone by
+/// The outcome reaches rappel once, later, on the caller's thread, unless contexte is gone by
 /// then: true when the audio server plays the sound; false when the image cannot be played, the
 /// player cannot run, there is no audio server, or the sound has not started within
 /// BorneDemarrage ms. The image's bytes are read before the call returns.
-void jouer(const QByteArray &image, QObject *contexte, std::function<void(bool joue)> issue);
+void jouer(const QByteArray &image, QObject *contexte, std::function<void(bool joue)> rappel);
 
 /// Rings the display's bell (the terminal bell of the window system), for a sound that could not
 /// play. Returns at once.

@@ -25,7 +25,7 @@ namespace {
 class Lecteur
 {
 public:
-    Lecteur(const pa_sample_spec &spec, size_t octets) : spec_(spec), attendus_(octets)
+    Lecteur(const pa_sample_spec &format, size_t octets) : format_(format), attendus_(octets)
     {
         echantillons_.reserve(octets);
         boucle_ = pa_mainloop_new();
@@ -116,7 +116,7 @@ private:
             pa_context_get_state(contexte_) != PA_CONTEXT_READY)
             return;
         lacherFlux();
-        flux_ = pa_stream_new(contexte_, "Alarme", &spec_, nullptr);
+        flux_ = pa_stream_new(contexte_, "Alarme", &format_, nullptr);
         if (!flux_) {
             echouer();
             return;
@@ -222,7 +222,7 @@ private:
 
     void quitter(int statut) { api_->quit(api_, statut); }
 
-    pa_sample_spec spec_;
+    pa_sample_spec format_;
     size_t attendus_;
     std::vector<char> echantillons_;
     int demandes_ = 0;
@@ -252,14 +252,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s BITS FREQUENCE CANAUX OCTETS\n", argv[0]);
         return 2;
     }
-    pa_sample_spec spec;
-    spec.format = bits == 8    ? PA_SAMPLE_U8
-                  : bits == 16 ? PA_SAMPLE_S16LE
-                  : bits == 32 ? PA_SAMPLE_S32LE
-                               : PA_SAMPLE_INVALID;
-    spec.rate = uint32_t(frequence);
-    spec.channels = uint8_t(canaux);
-    if (!pa_sample_spec_valid(&spec) || octets % pa_frame_size(&spec) != 0) {
+    pa_sample_spec format;
+    format.format = bits == 8    ? PA_SAMPLE_U8
+                    : bits == 16 ? PA_SAMPLE_S16LE
+                    : bits == 32 ? PA_SAMPLE_S32LE
+                                 : PA_SAMPLE_INVALID;
+    format.rate = uint32_t(frequence);
+    format.channels = uint8_t(canaux);
+    if (!pa_sample_spec_valid(&format) || octets % pa_frame_size(&format) != 0) {
         std::fprintf(stderr, "%s: format de son refusé\n", argv[0]);
         return 2;
     }
@@ -268,6 +268,6 @@ int main(int argc, char *argv[])
     const int drapeaux = fcntl(STDIN_FILENO, F_GETFL);
     if (drapeaux < 0 || fcntl(STDIN_FILENO, F_SETFL, drapeaux | O_NONBLOCK) < 0)
         return 1;
-    Lecteur lecteur(spec, octets);
+    Lecteur lecteur(format, octets);
     return lecteur.executer();
 }
