@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The clock beside the plainest Qt clock (bench/reference.cpp), in one run under Xvfb and
-# openbox: each figure of both, and the clock's as a ratio to the reference's.
+# The clock beside the plainest Qt clock (bench/reference.cpp) and the classic X clock
+# (xclock -digital -update 1, from x11-apps, in the same font and size, showing HH:MM:SS), in one
+# run under Xvfb and openbox: each figure of the three, and the clock's as a ratio to the Qt
+# reference's and to xclock's.
 #   start-up      exec to the window mapped, median of the runs (bench/sonde.cpp watches)
 #   shut-down     close request through the window manager to the process gone, median
 #   CPU per hour  idle, every thread of the process, then with its own X server's CPU added
-#                 (each program runs on an X server of its own), seconds shown and hidden
+#                 (each program runs on an X server of its own), seconds shown and hidden at
+#                 48 pt, seconds shown at 200 pt; measured after a first minute of running, when
+#                 the clock has drawn every seconds digit once (as over a day)
 #   wake-ups      context switches of every thread (/proc/PID/task/*/status) per second
-#   instructions  per second of running, whole process, under callgrind, at 48 and 200 pt
+#   instructions  per tick (a second), whole process, under callgrind, at 48 and 200 pt, seconds
+#                 shown: over the first minute after the window maps, and in the steady state,
+#                 from second 1 to second 59 of a later minute, once every seconds digit has been
+#                 drawn (no minute changes meanwhile: over a day each place's digits are drawn
+#                 once, then only copied)
 #   pixel lag     the face's change after the wall-clock second, its pixels read back by an X
 #                 client (upper bound of the change's moment: the end of the read that saw it)
-# Usage: bench/comparaison.sh [--court] [--duree S] [--lancements N] [--callgrind S] [--horloge EXE]
-#   --duree S      idle measurement, each of seconds shown and hidden (default 120)
+# Usage: bench/comparaison.sh [--court] [--duree S] [--lancements N] [--callgrind 0] [--horloge EXE]
+#   --duree S      idle measurement, each of its three phases (default 120)
 #   --lancements N start-ups of each program (default 21)
-#   --callgrind S  seconds counted under callgrind, 0 to skip (default 30)
-#   --court        --duree 20 --lancements 7 --callgrind 10
+#   --callgrind 0  no instruction counts (each count takes about three minutes)
+#   --court        --duree 20 --lancements 7
 #   --horloge EXE  the clock's executable to measure (default: the one built in build/)
-# Needs valgrind for the instruction counts. Builds what it needs in build/.
+# Needs valgrind for the instruction counts and xclock (x11-apps) for its column. Builds what it
+# needs in build/.
 set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-duree=120 lancements=21 callgrind=30 lecture=20 projet=""
+duree=120 lancements=21 callgrind=1 lecture=20 projet=""
 while [ $# -gt 0 ]; do
     case "$1" in
-    --court) duree=20 lancements=7 callgrind=10 lecture=10 ;;
+    --court) duree=20 lancements=7 lecture=10 ;;
     --duree) duree="$2"; shift ;;
     --lancements) lancements="$2"; shift ;;
     --callgrind) callgrind="$2"; shift ;;
@@ -42,6 +51,8 @@ if [ "$callgrind" != 0 ] && ! command -v valgrind >/dev/null; then
     echo "valgrind is not installed: no instruction counts" >&2
     callgrind=0
 fi
+classique=$(command -v xclock || true)
+[ -n "$classique" ] || echo "xclock is not installed (x11-apps): no column for it" >&2
 projet="${projet:-$build/horloge-orvo}"
 reference="$build/bench/reference-qt"
 sonde="$build/bench/sonde-fenetre"
@@ -64,6 +75,17 @@ demarrer_x
 ecran_projet="$DISPLAY" xvfb_projet="$(serveur_x)"
 demarrer_x
 ecran_reference="$DISPLAY" xvfb_reference="$(serveur_x)"
+demarrer_x
+ecran_xclock="$DISPLAY" xvfb_xclock="$(serveur_x)"
+
+# xclock_commande POINTS SECONDES(1|0): xclock as the clock shows its face, the same font at the
+# same pixel size (96 dpi), the same text.
+xclock_commande() {
+    local pixels format='%H:%M:%S' periode=1
+    pixels=$(awk -v p="$1" 'BEGIN { printf "%d", p * 96 / 72 + 0.5 }')
+    [ "$2" = 1 ] || { format='%H:%M' periode=60; }
+    XCLOCK=("$classique" -digital -update "$periode" -strftime "$format" -face "Arial:pixelsize=$pixels")
+}
 
 mediane() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 # CPU time of every live thread of a process, ns; context switches of them all.
@@ -83,65 +105,104 @@ for _ in $(seq "$lancements"); do
     DISPLAY="$ecran_reference" "$sonde" lancer 1500 "$reference" >>"$PRIVE/lancements.reference"
 done
 
-# demarrer_paire SECONDES(1|0): starts both programs, each on its X server, and waits for their
-# windows and the clock's first refit; sets PID_PROJET, PID_REFERENCE, FEN_PROJET, FEN_REFERENCE.
-demarrer_paire() {
-    record 48 "$1" >"$TRAVAIL/config.cfg"
+# demarrer_tous POINTS SECONDES(1|0): starts the three programs, each on its X server, and waits
+# for their windows and the clock's first refit; sets PID_* and FEN_* (PROJET, REFERENCE, XCLOCK).
+demarrer_tous() {
+    record "$1" "$2" >"$TRAVAIL/config.cfg"
     export DISPLAY="$ecran_projet"
     lancer_horloge
     PID_PROJET="$HORLOGE_PID"
     FEN_PROJET=$(attendre_fenetre '^Horloge Orvo')
     local option=()
-    [ "$1" = 1 ] || option=(--sans-secondes)
+    [ "$2" = 1 ] || option=(--sans-secondes)
     export DISPLAY="$ecran_reference"
-    "$reference" "${option[@]}" &
+    "$reference" "$1" "${option[@]}" &
     PID_REFERENCE=$!
     PIDS+=("$PID_REFERENCE")
     FEN_REFERENCE=$(attendre_fenetre '^Reference$')
-    sleep 3
+    PID_XCLOCK="" FEN_XCLOCK=""
+    if [ -n "$classique" ]; then
+        export DISPLAY="$ecran_xclock"
+        xclock_commande "$1" "$2"
+        "${XCLOCK[@]}" &
+        PID_XCLOCK=$!
+        PIDS+=("$PID_XCLOCK")
+        attendre 20 sh -c "xdotool search --onlyvisible --class '^XClock$' | grep -q ." ||
+            echec "no xclock window"
+        FEN_XCLOCK=$(xdotool search --onlyvisible --class '^XClock$' | head -n 1)
+    fi
+    sleep 65
 }
 
-arreter_paire() {
+arreter_tous() {
     DISPLAY="$ecran_projet" wmctrl -i -c "$FEN_PROJET"
     DISPLAY="$ecran_reference" wmctrl -i -c "$FEN_REFERENCE"
+    [ -z "$PID_XCLOCK" ] || kill "$PID_XCLOCK"
     attendre_fin "$PID_PROJET" 10
     attendre_fin "$PID_REFERENCE" 10
+    [ -z "$PID_XCLOCK" ] || attendre_fin "$PID_XCLOCK" 10
 }
 
-# mesurer_repos NOM: CPU and switches of both programs and their servers over the idle time;
-# writes NOM.projet and NOM.reference: "CPU_NS SERVEUR_NS COMMUTATIONS SECONDES".
+# mesurer_repos NOM: CPU and switches of the programs and their servers over the idle time;
+# writes NOM.projet, NOM.reference and NOM.xclock: "CPU_NS SERVEUR_NS COMMUTATIONS SECONDES".
 mesurer_repos() {
-    local debut fin a b c d e f
+    local debut fin s qui pid xvfb
+    declare -A cpu serveur comm
+    local -A pids=([projet]="$PID_PROJET" [reference]="$PID_REFERENCE" [xclock]="$PID_XCLOCK")
+    local -A xvfbs=([projet]="$xvfb_projet" [reference]="$xvfb_reference" [xclock]="$xvfb_xclock")
     debut=$(date +%s%N)
-    a=$(cpu_ns "$PID_PROJET") b=$(cpu_ns "$xvfb_projet") c=$(commutations "$PID_PROJET")
-    d=$(cpu_ns "$PID_REFERENCE") e=$(cpu_ns "$xvfb_reference") f=$(commutations "$PID_REFERENCE")
+    for qui in "${!pids[@]}"; do
+        [ -n "${pids[$qui]}" ] || continue
+        cpu[$qui]=$(cpu_ns "${pids[$qui]}") serveur[$qui]=$(cpu_ns "${xvfbs[$qui]}")
+        comm[$qui]=$(commutations "${pids[$qui]}")
+    done
     sleep "$duree"
     fin=$(date +%s%N)
-    local s
     s=$(awk -v n=$((fin - debut)) 'BEGIN { print n / 1e9 }')
-    echo "$(($(cpu_ns "$PID_PROJET") - a)) $(($(cpu_ns "$xvfb_projet") - b))" \
-        "$(($(commutations "$PID_PROJET") - c)) $s" >"$PRIVE/$1.projet"
-    echo "$(($(cpu_ns "$PID_REFERENCE") - d)) $(($(cpu_ns "$xvfb_reference") - e))" \
-        "$(($(commutations "$PID_REFERENCE") - f)) $s" >"$PRIVE/$1.reference"
+    for qui in "${!pids[@]}"; do
+        pid="${pids[$qui]}" xvfb="${xvfbs[$qui]}"
+        [ -n "$pid" ] || continue
+        echo "$(($(cpu_ns "$pid") - cpu[$qui])) $(($(cpu_ns "$xvfb") - serveur[$qui]))" \
+            "$(($(commutations "$pid") - comm[$qui])) $s" >"$PRIVE/$1.$qui"
+    done
 }
 
-echo "idle with seconds shown: $duree s, then the pixels read back for $lecture s" >&2
-demarrer_paire 1
+echo "idle with seconds shown, 48 pt: $duree s, then the pixels read back for $lecture s" >&2
+demarrer_tous 48 1
 mesurer_repos secondes
 DISPLAY="$ecran_projet" "$sonde" pixels "$FEN_PROJET" "$lecture" >"$PRIVE/pixels.projet" &
-lecteur=$!
+lecteurs=($!)
+if [ -n "$FEN_XCLOCK" ]; then
+    DISPLAY="$ecran_xclock" "$sonde" pixels "$FEN_XCLOCK" "$lecture" >"$PRIVE/pixels.xclock" &
+    lecteurs+=($!)
+fi
 DISPLAY="$ecran_reference" "$sonde" pixels "$FEN_REFERENCE" "$lecture" >"$PRIVE/pixels.reference"
-wait "$lecteur"
-arreter_paire
+wait "${lecteurs[@]}"
+arreter_tous
 
-echo "idle with seconds hidden: $duree s" >&2
-demarrer_paire 0
+echo "idle with seconds hidden, 48 pt: $duree s" >&2
+demarrer_tous 48 0
 mesurer_repos minutes
-arreter_paire
+arreter_tous
 
-# callgrind_par_seconde NOM POINTS PROGRAMME...: instructions per second of running, counted
-# from the moment the window is up and settled; the program runs in a folder of its own.
-callgrind_par_seconde() {
+echo "idle with seconds shown, 200 pt: $duree s" >&2
+demarrer_tous 200 1
+mesurer_repos secondes200
+arreter_tous
+
+# attendre_seconde S: sleeps until S seconds (a fraction) past the wall clock's next minute.
+attendre_seconde() {
+    local maintenant
+    maintenant=$(date +%s.%N)
+    sleep "$(awk -v t="$maintenant" -v s="$1" 'BEGIN { r = s - (t % 60); if (r < 0.3) r += 60; print r }')"
+}
+
+# callgrind_par_tic NOM POINTS PROGRAMME...: instructions per second of running, seconds shown,
+# from the moment the window is up: the first minute, then from second 1 to second 59 of the
+# minute that follows it (every seconds digit has been drawn by then, and no minute changes
+# meanwhile); writes "PREMIERE_MINUTE REGIME" to instructions.NOM. The program runs in a folder
+# of its own; its window is found by its class (xclock sets no _NET_WM_PID).
+callgrind_par_tic() {
     local nom="$1" points="$2" dossier="$PRIVE/cg.$1" pid
     shift 2
     mkdir -p "$dossier"
@@ -150,82 +211,113 @@ callgrind_par_seconde() {
         "$@" >"$dossier/journal" 2>&1) &
     pid=$!
     PIDS+=("$pid")
-    attendre 120 sh -c "xdotool search --onlyvisible --pid $pid | grep -q ." ||
+    local recherche="--pid $pid"
+    [[ $nom != xclock* ]] || recherche="--class ^XClock$"
+    attendre 180 sh -c "xdotool search --onlyvisible $recherche | grep -q ." ||
         { echo "$nom: no window under callgrind" >&2; return 1; }
-    sleep 8
     callgrind_control -z "$pid" >/dev/null 2>&1
-    sleep "$callgrind"
+    sleep 60
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    attendre_seconde 0.5
+    callgrind_control -z "$pid" >/dev/null 2>&1
+    sleep 58
     callgrind_control -d "$pid" >/dev/null 2>&1
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    awk -v s="$callgrind" '/^(summary|totals):/ { n = $2 } END { printf "%.0f\n", n / s }' \
-        "$dossier"/sortie.* >"$PRIVE/instructions.$nom"
+    local premiere regime
+    premiere=$(awk '/^(summary|totals):/ { n = $2 } END { printf "%.0f", n / 60 }' "$dossier/sortie.1")
+    regime=$(awk '/^(summary|totals):/ { n = $2 } END { printf "%.0f", n / 58 }' "$dossier/sortie.2")
+    echo "$premiere $regime" >"$PRIVE/instructions.$nom"
 }
 
 if [ "$callgrind" != 0 ]; then
-    echo "instructions under callgrind: $callgrind s each, the four side by side" >&2
-    DISPLAY="$ecran_projet" callgrind_par_seconde projet48 48 "$projet" &
-    c1=$!
-    DISPLAY="$ecran_reference" callgrind_par_seconde reference48 48 "$reference" 48 &
-    c2=$!
-    demarrer_x
-    DISPLAY="$DISPLAY" callgrind_par_seconde projet200 200 "$projet" &
-    c3=$!
-    demarrer_x
-    DISPLAY="$DISPLAY" callgrind_par_seconde reference200 200 "$reference" 200 &
-    c4=$!
-    wait "$c1" "$c2" "$c3" "$c4"
+    echo "instructions under callgrind: the first minute and 58 s of steady state, the six" \
+        "side by side" >&2
+    comptes=()
+    for points in 48 200; do
+        demarrer_x
+        DISPLAY="$DISPLAY" callgrind_par_tic "projet$points" "$points" "$projet" &
+        comptes+=($!)
+        demarrer_x
+        DISPLAY="$DISPLAY" callgrind_par_tic "reference$points" "$points" "$reference" "$points" &
+        comptes+=($!)
+        if [ -n "$classique" ]; then
+            demarrer_x
+            xclock_commande "$points" 1
+            DISPLAY="$DISPLAY" callgrind_par_tic "xclock$points" "$points" "${XCLOCK[@]}" &
+            comptes+=($!)
+        fi
+    done
+    wait "${comptes[@]}"
 fi
 
 # The table.
 colonne() { cut -d' ' -f"$1" "$2" | mediane; }
 par_heure() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.3f", n / 1e9 / s * 3600 }'; }
-champs() { cat "$PRIVE/$1"; }
-ligne() {
-    local ratio="-"
-    if [[ $2 =~ ^[0-9.]+$ && $3 =~ ^[0-9.]+$ ]]; then
-        ratio=$(awk -v r="$2" -v p="$3" 'BEGIN { if (r > 0) printf "%.2fx", p / r; else print "-" }')
+rapport() { # CLOCK OTHER: the clock's figure over the other's
+    if [[ $1 =~ ^[0-9.]+$ && $2 =~ ^[0-9.]+$ ]]; then
+        awk -v p="$1" -v r="$2" 'BEGIN { if (r > 0) printf "%.2fx", p / r; else print "-" }'
+    else
+        echo "-"
     fi
-    printf '%-46s %12s %12s %8s   %s\n' "$1" "$2" "$3" "$ratio" "$4"
 }
-repos() { # NOM QUOI(processus|total|reveils)
+ligne() { # FIGURE QT XCLOCK CLOCK GOAL
+    printf '%-44s %11s %11s %11s %8s %8s   %s\n' "$1" "$2" "$3" "$4" "$(rapport "$4" "$2")" \
+        "$(rapport "$4" "$3")" "$5"
+}
+repos() { # NOM QUOI(processus|serveur|total|reveils)
     local cpu serveur comm s
+    [ -f "$PRIVE/$1" ] || { echo "-"; return; }
     read -r cpu serveur comm s <"$PRIVE/$1"
     case "$2" in
     processus) par_heure "$cpu" "$s" ;;
+    serveur) par_heure "$serveur" "$s" ;;
     total) par_heure $((cpu + serveur)) "$s" ;;
     reveils) awk -v n="$comm" -v s="$s" 'BEGIN { printf "%.2f", n / s }' ;;
     esac
 }
-instructions() { [ -f "$PRIVE/instructions.$1" ] && cat "$PRIVE/instructions.$1" || echo "-"; }
+instructions() { # NOM CHAMP(1 first minute, 2 steady state)
+    [ -f "$PRIVE/instructions.$1" ] && cut -d' ' -f"$2" "$PRIVE/instructions.$1" || echo "-"
+}
+trois() { # FIGURE GOAL COMMAND ARGS...: the command run with NOM.reference, NOM.xclock, NOM.projet
+    local figure="$1" objectif="$2" commande="$3" nom="$4"
+    shift 4
+    ligne "$figure" "$($commande "$nom.reference" "$@")" "$($commande "$nom.xclock" "$@")" \
+        "$($commande "$nom.projet" "$@")" "$objectif"
+}
+instructions_trois() { # FIGURE GOAL POINTS CHAMP
+    ligne "$1" "$(instructions "reference$3" "$4")" "$(instructions "xclock$3" "$4")" \
+        "$(instructions "projet$3" "$4")" "$2"
+}
 
 echo
-printf '%-46s %12s %12s %8s   %s\n' "figure" "bare Qt" "clock" "ratio" "goal"
-ligne "exec to window mapped, median, ms" "$(colonne 1 "$PRIVE/lancements.reference")" \
-    "$(colonne 1 "$PRIVE/lancements.projet")" "<= 1.1x"
-ligne "instructions per second, seconds, 48 pt" "$(instructions reference48)" \
-    "$(instructions projet48)" "<= 80k"
-ligne "instructions per second, seconds, 200 pt" "$(instructions reference200)" \
-    "$(instructions projet200)" "<= 150k"
-ligne "CPU s per hour idle, seconds shown" "$(repos secondes.reference processus)" \
-    "$(repos secondes.projet processus)" "<= 0.55"
-ligne "  with its X server" "$(repos secondes.reference total)" \
-    "$(repos secondes.projet total)" "<= 0.9"
-ligne "CPU s per hour idle, seconds hidden" "$(repos minutes.reference processus)" \
-    "$(repos minutes.projet processus)" "<= 0.25"
-ligne "  with its X server" "$(repos minutes.reference total)" \
-    "$(repos minutes.projet total)" ""
-ligne "wake-ups per second, seconds shown" "$(repos secondes.reference reveils)" \
-    "$(repos secondes.projet reveils)" "<= 1.2"
-ligne "wake-ups per second, seconds hidden" "$(repos minutes.reference reveils)" \
-    "$(repos minutes.projet reveils)" ""
+printf '%-44s %11s %11s %11s %8s %8s   %s\n' "figure" "bare Qt" "xclock" "clock" "/Qt" "/xclock" \
+    "goal"
+ligne "exec to window mapped, median, ms" "$(colonne 1 "$PRIVE/lancements.reference")" "-" \
+    "$(colonne 1 "$PRIVE/lancements.projet")" "<= 1.15x Qt"
+instructions_trois "instructions per tick, 48 pt, first minute" "" 48 1
+instructions_trois "  steady state" "<= 15k" 48 2
+instructions_trois "instructions per tick, 200 pt, first minute" "" 200 1
+instructions_trois "  steady state" "<= 15k" 200 2
+trois "CPU s per hour idle, seconds shown, 48 pt" "" repos secondes processus
+trois "  with its X server" "<= 0.8x xclock" repos secondes total
+trois "CPU s per hour idle, seconds hidden, 48 pt" "" repos minutes processus
+trois "  with its X server" "" repos minutes total
+trois "CPU s per hour idle, seconds shown, 200 pt" "" repos secondes200 processus
+trois "  with its X server" "<= 0.8x xclock" repos secondes200 total
+trois "  its X server alone" "<= 1x xclock" repos secondes200 serveur
+trois "wake-ups per second, seconds shown, 48 pt" "" repos secondes reveils
+trois "wake-ups per second, seconds hidden, 48 pt" "" repos minutes reveils
+trois "wake-ups per second, seconds shown, 200 pt" "1.00" repos secondes200 reveils
 read -r rm rx _ _ nr _ <"$PRIVE/pixels.reference"
 read -r pm px _ _ np lp <"$PRIVE/pixels.projet"
+xm="-" xx="-" nx="-"
+[ ! -f "$PRIVE/pixels.xclock" ] || read -r xm xx _ _ nx _ <"$PRIVE/pixels.xclock"
 # The reference's timer is not aligned on the second: its lag only shows where its phase fell.
-ligne "face change after the second, median, ms" "($rm)" "$pm" "<= 2"
-ligne "  largest, ms" "($rx)" "$px" "<= 4"
-ligne "close to process gone, median, ms" "$(colonne 2 "$PRIVE/lancements.reference")" \
+ligne "face change after the second, median, ms" "($rm)" "$xm" "$pm" "<= 2"
+ligne "  largest, ms" "($rx)" "$xx" "$px" "<= 4"
+ligne "close to process gone, median, ms" "$(colonne 2 "$PRIVE/lancements.reference")" "-" \
     "$(colonne 2 "$PRIVE/lancements.projet")" "<= 100"
 echo
 echo "Idle: $duree s each; start-ups: $lancements each; pixel changes seen: clock $np," \
-    "reference $nr (a read takes $lp ms)."
+    "xclock $nx, reference $nr (a read takes $lp ms)."

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clock/Cadran.h"
 
+#include "platform/CasesSurServeur.h"
 #include "toolkit/Accessibilite.h"
 
 #include <QAccessible>
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 bool uni(const QBrush &brosse)
@@ -26,6 +28,18 @@ bool uni(const QBrush &brosse)
 }
 
 /// A character's picture is for one place of the face, to the 64th of a pixel as text is laid.
+constexpr qreal Inconnue = -1;
+
+/// Text of printable ASCII without '<' or '&': neither rich text nor right to left.
+bool asciiSimple(const QString &texte)
+{
+    for (const QChar c : texte) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f || c == u'<' || c == u'&')
+            return false;
+    }
+    return true;
+}
+
 quint64 cleDeCase(QChar c, qreal bordGauche)
 {
     return (quint64(c.unicode()) << 32) | quint32(qRound(bordGauche * 64));
@@ -36,7 +50,9 @@ quint64 cleDeCase(QChar c, qreal bordGauche)
 /// once for the current font, size and colours, and repaints only the characters that changed.
 /// Its pixels are those the plain label draws: a character whose ink would leave its own cell, a
 /// pair that kerns or a character from another font makes the face draw that text whole, as the
-/// plain label does.
+/// plain label does. Where the display server keeps pictures (X11), each picture is sent to it
+/// once and a changed character is copied there by the server, with nothing painted or sent by
+/// the toolkit.
 class Cadran::Face : public QLabel
 {
 public:
@@ -54,6 +70,10 @@ public:
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
     /// again.
     void ajusterTaille();
+    /// Fits the face to its text now, or places it, as QWidget::adjustSize() and setGeometry()
+    /// do; the face keeps that size until the next fit or placement.
+    void adjustSize();
+    void placer(const QRect &place);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -64,6 +84,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *evenement) override;
     void changeEvent(QEvent *evenement) override;
+    void resizeEvent(QResizeEvent *evenement) override;
+    void moveEvent(QMoveEvent *evenement) override;
+    bool event(QEvent *evenement) override;
 
 private:
     /// What the character pictures depend on besides the character.
@@ -87,6 +110,10 @@ private:
 
     bool atlasAJour();
     QVector<qreal> bords(const QString &texte) const;
+    /// Whether the label's settings lay its text in cells (left-aligned, one line, plain, no
+    /// decorations or spacing); bordsDe() gives the cells of a text once that is known.
+    bool enCases() const;
+    QVector<qreal> bordsDe(const QString &texte) const;
     qreal avance(QChar c) const;
     bool sansCrenage(QChar gauche, QChar droite) const;
     /// Cuts the pictures the text lacks from a drawing of the whole text; returns whether every
@@ -95,12 +122,27 @@ private:
     /// Whether every character of the text has a faithful picture at its place.
     bool pretes(const QString &texte, const QVector<qreal> &bords) const;
     QRect rectDeCase(const QVector<qreal> &bords, int i) const;
-    bool changementsSurPlace(const QString &avant, const QString &apres, QRegion &region);
+    /// Whether the new text's characters stand where the old one's do, each changed one with a
+    /// faithful picture in place of a faithful one; bords gets their cells.
+    bool changementsSurPlace(const QString &avant, const QString &apres, QVector<qreal> &bords);
+    /// Has the display server copy the changed characters from the pictures it keeps (sending
+    /// those it lacks); false when it cannot, and nothing was copied.
+    bool copierSurServeur(const QString &avant, const QString &apres, const QVector<qreal> &bords);
+    QPoint coinDeCase(const QVector<qreal> &bords, int i) const;
+    /// The contents' rectangle and the device pixels per pixel, kept until an event says they
+    /// may have changed: a tick asks for them several times.
+    const QRect &contenu() const;
+    qreal echelle() const;
+    void oublierGeometrie();
 
     Cle cle_;
     QHash<quint64, Case> cases_;
     mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
     mutable QHash<quint32, bool> paires_; // whether two characters side by side do not kern
+    /// The same for the first 128 characters, looked up at every tick: the advance (Inconnue
+    /// until measured) and the pairs (-1 until measured).
+    mutable std::array<qreal, 128> avancesAscii_;
+    mutable std::vector<qint8> pairesAscii_;
     /// The cells of a text laid from an origin (empty: the text cannot be drawn cell by cell).
     struct Mesure
     {
@@ -131,9 +173,15 @@ private:
     mutable QSize tailleMiniMemo_;
     int rendus_ = 0;
     bool dessinEntier_ = false;
+    mutable QRect contenu_;
+    mutable qreal echelle_ = 0;
+    CasesSurServeur *serveur_;
 };
 
-Cadran::Face::Face(QWidget *parent) : QLabel(parent) {}
+Cadran::Face::Face(QWidget *parent) : QLabel(parent), serveur_(new CasesSurServeur(this))
+{
+    avancesAscii_.fill(Inconnue);
+}
 
 void Cadran::Face::setText(const QString &texte)
 {
@@ -150,12 +198,19 @@ void Cadran::Face::setText(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, true);
     QLabel::setText(texte);
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
-    QRegion changee;
-    if (changementsSurPlace(avant, texte, changee)) {
+    QVector<qreal> b;
+    if (changementsSurPlace(avant, texte, b)) {
+        if (copierSurServeur(avant, texte, b))
+            return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
         // cells fall on whole pixels, the next paint need not fill it first.
         if (cle_.echelle == 1)
             setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QRegion changee;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            if (avant.at(i) != texte.at(i))
+                changee += rectDeCase(b, int(i));
+        }
         update(changee);
     } else {
         update();
@@ -167,8 +222,10 @@ void Cadran::Face::preparerTexte(const QString &texte)
     if (!isVisible() || !atlasAJour())
         return;
     const QString montre = text();
-    const QVector<qreal> b = bords(texte);
-    if (b.isEmpty() || b != bords(montre))
+    if (!enCases())
+        return;
+    const QVector<qreal> b = bordsDe(texte);
+    if (b.isEmpty() || b != bordsDe(montre))
         return;
     bool manque = false;
     for (qsizetype i = 0; i < texte.size() && !manque; ++i)
@@ -187,12 +244,15 @@ void Cadran::Face::preparerTexte(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
 }
 
-bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres, QRegion &region)
+bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres,
+                                       QVector<qreal> &bordsAvant)
 {
     if (avant.size() != apres.size() || !atlasAJour())
         return false;
-    const QVector<qreal> bordsAvant = bords(avant);
-    if (bordsAvant.isEmpty() || bords(apres) != bordsAvant || !preparer(apres, bordsAvant))
+    if (!enCases())
+        return false;
+    bordsAvant = bordsDe(avant);
+    if (bordsAvant.isEmpty() || bordsDe(apres) != bordsAvant || !preparer(apres, bordsAvant))
         return false;
     for (qsizetype i = 0; i < apres.size(); ++i) {
         if (avant.at(i) == apres.at(i))
@@ -202,9 +262,57 @@ bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apre
         const auto ancienne = cases_.constFind(cleDeCase(avant.at(i), bordsAvant[i]));
         if (ancienne == cases_.constEnd() || !ancienne->fidele)
             return false;
-        region += rectDeCase(bordsAvant, int(i));
     }
     return true;
+}
+
+bool Cadran::Face::copierSurServeur(const QString &avant, const QString &apres,
+                                    const QVector<qreal> &b)
+{
+    if (!updatesEnabled() || !serveur_->disponible())
+        return false;
+    // The server is given every picture it lacks before it copies any: all the changed
+    // characters are copied, or none.
+    for (qsizetype i = 0; i < apres.size(); ++i) {
+        if (avant.at(i) == apres.at(i))
+            continue;
+        const quint64 cle = cleDeCase(apres.at(i), b[i]);
+        if (!serveur_->contient(cle) && !serveur_->deposer(cle, cases_.value(cle).image.toImage()))
+            return false;
+    }
+    for (qsizetype i = 0; i < apres.size(); ++i) {
+        if (avant.at(i) == apres.at(i))
+            continue;
+        serveur_->copier(cleDeCase(apres.at(i), b[i]), coinDeCase(b, int(i)), cle_.echelle);
+    }
+    serveur_->envoyer();
+    return true;
+}
+
+QPoint Cadran::Face::coinDeCase(const QVector<qreal> &b, int i) const
+{
+    // Where paintEvent() lays the picture, in device pixels.
+    const qreal e = cle_.echelle;
+    return {int(std::floor(b[i] * e)), qRound(cle_.contenu.top() * e)};
+}
+
+void Cadran::Face::adjustSize()
+{
+    // WORKAROUND: a label whose text changes asks its parent to lay out again, by a posted
+    // event that costs the event loop a second pass at every tick, unless its size is fixed.
+    // Nothing lays the face out: its size is that of its text, fixed at each fit.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QLabel::adjustSize();
+    setFixedSize(size());
+}
+
+void Cadran::Face::placer(const QRect &place)
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(place);
+    setFixedSize(size());
 }
 
 void Cadran::Face::ajusterTaille()
@@ -256,10 +364,13 @@ void Cadran::Face::changeEvent(QEvent *evenement)
     case QEvent::FontChange:
         avances_.clear();
         paires_.clear();
+        avancesAscii_.fill(Inconnue);
+        pairesAscii_.clear();
         mesures_ = {};
         [[fallthrough]];
     case QEvent::ContentsRectChange:
     case QEvent::StyleChange:
+        oublierGeometrie();
         tailleMemo_ = QSize();
         bordsMemo_.clear();
         bordsAjustes_.clear();
@@ -270,19 +381,75 @@ void Cadran::Face::changeEvent(QEvent *evenement)
     QLabel::changeEvent(evenement);
 }
 
+const QRect &Cadran::Face::contenu() const
+{
+    if (!contenu_.isValid())
+        contenu_ = contentsRect();
+    return contenu_;
+}
+
+qreal Cadran::Face::echelle() const
+{
+    if (echelle_ == 0)
+        echelle_ = devicePixelRatioF();
+    return echelle_;
+}
+
+void Cadran::Face::oublierGeometrie()
+{
+    contenu_ = QRect();
+    echelle_ = 0;
+}
+
+bool Cadran::Face::event(QEvent *evenement)
+{
+    // Another screen, or the window shown again, may have another density.
+    if (evenement->type() == QEvent::ScreenChangeInternal || evenement->type() == QEvent::Show)
+        oublierGeometrie();
+    return QLabel::event(evenement);
+}
+
+void Cadran::Face::moveEvent(QMoveEvent *evenement)
+{
+    oublierGeometrie();
+    QLabel::moveEvent(evenement);
+}
+
+void Cadran::Face::resizeEvent(QResizeEvent *evenement)
+{
+    oublierGeometrie();
+    // The pictures the server keeps go with any change of the face's size; the next change of
+    // a character sends those it needs again.
+    serveur_->vider();
+    QLabel::resizeEvent(evenement);
+}
+
 qreal Cadran::Face::avance(QChar c) const
 {
+    const bool ascii = c.unicode() < avancesAscii_.size();
+    if (ascii && avancesAscii_[c.unicode()] != Inconnue)
+        return avancesAscii_[c.unicode()];
     auto trouvee = avances_.constFind(c);
     if (trouvee == avances_.constEnd()) {
         const QFontMetricsF mesure(font(), this);
         const bool dessinable = c.isPrint() && !c.isSurrogate() && c != u'&' && mesure.inFont(c);
         trouvee = avances_.insert(c, dessinable ? mesure.horizontalAdvance(c) : qQNaN());
     }
+    if (ascii)
+        avancesAscii_[c.unicode()] = *trouvee;
     return *trouvee;
 }
 
 bool Cadran::Face::sansCrenage(QChar gauche, QChar droite) const
 {
+    qint8 *ascii = nullptr;
+    if (gauche.unicode() < 128 && droite.unicode() < 128) {
+        if (pairesAscii_.empty())
+            pairesAscii_.assign(128 * 128, -1);
+        ascii = &pairesAscii_[gauche.unicode() * 128 + droite.unicode()];
+        if (*ascii >= 0)
+            return *ascii == 1;
+    }
     const quint32 paire = (quint32(gauche.unicode()) << 16) | droite.unicode();
     auto trouvee = paires_.constFind(paire);
     if (trouvee == paires_.constEnd()) {
@@ -290,39 +457,51 @@ bool Cadran::Face::sansCrenage(QChar gauche, QChar droite) const
         const qreal ensemble = mesure.horizontalAdvance(QString(gauche) + droite);
         trouvee = paires_.insert(paire, ensemble == avance(gauche) + avance(droite));
     }
+    if (ascii)
+        *ascii = *trouvee ? 1 : 0;
     return *trouvee;
 }
 
 QVector<qreal> Cadran::Face::bords(const QString &texte) const
 {
+    return enCases() ? bordsDe(texte) : QVector<qreal>();
+}
+
+bool Cadran::Face::enCases() const
+{
     const QFont &police = font();
     const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
                                      ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask;
-    if (texte.isEmpty() || horizontal != Qt::AlignLeft || wordWrap() || indent() > 0 ||
-        textFormat() == Qt::RichText || police.underline() || police.strikeOut() ||
-        police.overline() || police.letterSpacing() != 0 || police.wordSpacing() != 0)
+    return horizontal == Qt::AlignLeft && !wordWrap() && indent() <= 0 &&
+           textFormat() != Qt::RichText && !police.underline() && !police.strikeOut() &&
+           !police.overline() && police.letterSpacing() == 0 && police.wordSpacing() == 0;
+}
+
+QVector<qreal> Cadran::Face::bordsDe(const QString &texte) const
+{
+    if (texte.isEmpty())
         return {};
     // A tick measures the text it replaces and the new one several times: the last two are kept.
-    const qreal origine = contentsRect().left() + margin();
+    const qreal origine = contenu().left() + margin();
     for (const Mesure &m : mesures_) {
         if (m.origine == origine && m.texte == texte)
             return m.bords;
     }
     Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
     mesure = Mesure{texte, origine, {}};
-    if (Qt::mightBeRichText(texte) || texte.isRightToLeft())
+    if (!asciiSimple(texte) && (Qt::mightBeRichText(texte) || texte.isRightToLeft()))
         return {};
-    QVector<qreal> resultat;
-    resultat.reserve(texte.size() + 1);
+    QVector<qreal> resultat(texte.size() + 1);
+    qreal *bord = resultat.data();
     qreal x = origine;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const qreal a = avance(texte.at(i));
         if (std::isnan(a) || (i > 0 && !sansCrenage(texte.at(i - 1), texte.at(i))))
             return {};
-        resultat.append(x);
+        bord[i] = x;
         x += a;
     }
-    resultat.append(x);
+    bord[texte.size()] = x;
     mesure.bords = resultat;
     return resultat;
 }
@@ -347,15 +526,21 @@ bool Cadran::Face::atlasAJour()
     if (!parentWidget()->autoFillBackground() || !uni(chiffres) || !uni(fond))
         return false;
     // The text lies on the left: the width of the face moves no picture, its height does.
-    const QRect contenu = contentsRect();
-    Cle cle{font(),
-            chiffres.color().rgb(),
-            fond.color().rgb(),
-            devicePixelRatioF(),
-            QRect(contenu.topLeft(), QSize(0, contenu.height())),
-            isEnabled()};
+    const QRect &contenu = this->contenu();
+    const QRgb rgbChiffres = chiffres.color().rgb();
+    const QRgb rgbFond = fond.color().rgb();
+    const qreal e = echelle();
+    const bool actif = isEnabled();
+    // Asked twice a tick: the key is compared field by field before one is built.
+    if (cle_.chiffres == rgbChiffres && cle_.fond == rgbFond && cle_.echelle == e &&
+        cle_.actif == actif && cle_.contenu.topLeft() == contenu.topLeft() &&
+        cle_.contenu.height() == contenu.height() && cle_.police == font())
+        return true;
+    Cle cle{font(), rgbChiffres, rgbFond, e, QRect(contenu.topLeft(), QSize(0, contenu.height())),
+            actif};
     if (!(cle == cle_)) {
         cases_.clear();
+        serveur_->vider();
         cle_ = cle;
     }
     return true;
@@ -409,6 +594,8 @@ bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
                                             QSizeF(droite - gauche, cellule.height()) * e)
                                          .toRect());
         morceau.setDevicePixelRatio(e);
+        if (dedans && serveur_->disponible())
+            serveur_->deposer(cle, morceau);
         cases_.insert(cle, Case{QPixmap::fromImage(morceau), dedans});
         fidele = fidele && dedans;
     }
@@ -427,6 +614,7 @@ bool Cadran::Face::pretes(const QString &texte, const QVector<qreal> &b) const
 
 void Cadran::Face::paintEvent(QPaintEvent *evenement)
 {
+    serveur_->repeinte(evenement->region());
     // Pictures are cut outside paint events only (a widget cannot draw itself while it paints):
     // a text whose pictures are not all there yet is drawn whole.
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
@@ -479,7 +667,9 @@ void Cadran::setText(const QString &texte)
     if (texte == face_->text())
         return;
     face_->setText(texte);
-    if (accessibleName().isEmpty()) {
+    // Building the event costs as much as the server's copy of a character: it is built only
+    // when someone listens.
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
         QAccessibleEvent evenement(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&evenement);
     }
@@ -527,7 +717,12 @@ void Cadran::preparerTexte(const QString &texte)
 void Cadran::ajusterTaille()
 {
     face_->ajusterTaille();
+    // Most ticks leave the label's size as it was: the face's is then its own already.
+    if (face_->size() == faceAjustee_ && size() == ajustee_)
+        return;
     resize(face_->size() + bords());
+    faceAjustee_ = face_->size();
+    ajustee_ = size();
 }
 
 QSize Cadran::sizeHint() const
@@ -548,12 +743,14 @@ int Cadran::rendus() const
 void Cadran::resizeEvent(QResizeEvent *evenement)
 {
     QWidget::resizeEvent(evenement);
-    face_->setGeometry(contentsRect());
+    face_->placer(contentsRect());
 }
 
 void Cadran::changeEvent(QEvent *evenement)
 {
-    if (evenement->type() == QEvent::ContentsRectChange)
-        face_->setGeometry(contentsRect());
+    if (evenement->type() == QEvent::ContentsRectChange) {
+        face_->placer(contentsRect());
+        faceAjustee_ = QSize();
+    }
     QWidget::changeEvent(evenement);
 }

@@ -62,4 +62,6 @@ private:
     QSize bords() const { return size() - contentsRect().size(); }
 
     Face *face_;
+    QSize faceAjustee_; // the label's size and the face's at the last fit
+    QSize ajustee_;
 };

@@ -23,14 +23,19 @@ grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la notice est dans la ba
 actions=$(xprop -id "$notice" _NET_WM_ALLOWED_ACTIONS)
 if reduit_ou_agrandit "$actions" || grep -q RESIZE <<<"$actions"; then echec "actions de trop: $actions"; fi
 
-# A client area of 2805 x 1440 twips, centred on the 1280 x 1024 screen with its frame.
-read -r x y < <(origine_cadre "$notice")
+# A client area of 2805 x 1440 twips, centred on the 1280 x 1024 screen with its frame (centred
+# again once the frame is known, which the window manager may publish after showing it).
 read -r largeur hauteur < <(xwininfo -id "$notice" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 [ "$largeur x $hauteur" = "187 x 96" ] || echec "zone client $largeur x $hauteur au lieu de 187 x 96"
-read -r gauche droite haut bas < <(cadre "$notice")
-ecart_x=$((x + (largeur + gauche + droite) / 2 - 640))
-ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
-[ "${ecart_x#-}" -le 1 ] && [ "${ecart_y#-}" -le 1 ] || echec "notice décentrée de $ecart_x, $ecart_y"
+centree() {
+    local x y gauche droite haut bas
+    read -r x y < <(origine_cadre "$notice")
+    read -r gauche droite haut bas < <(cadre "$notice")
+    ecart_x=$((x + (largeur + gauche + droite) / 2 - 640))
+    ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
+    [ "${ecart_x#-}" -le 1 ] && [ "${ecart_y#-}" -le 1 ]
+}
+attendre 3 centree || echec "notice décentrée de $ecart_x, $ecart_y"
 
 # Raising the clock leaves the notice on top of the stacking order.
 xdotool windowactivate "$horloge" 2>/dev/null || true
