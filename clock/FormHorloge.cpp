@@ -276,8 +276,11 @@ void FormHorloge::changeEvent(QEvent *evenement)
 
 void FormHorloge::capturerPosition()
 {
-    // A place the window manager imposed (a maximised window's) is not the user's.
-    if (!FenetreBureau::positionConnue() || FenetreBureau::etatImpose(this))
+    // A place the window manager imposed (a maximised window's) is not the user's, nor one the
+    // window passes through before the window manager has placed it: the record keeps the
+    // place it holds.
+    if (!FenetreBureau::positionConnue() || !FenetreBureau::placee(this) ||
+        FenetreBureau::etatImpose(this))
         return;
     etat_.Config.PositionGauche = CSng(Left(this));
     etat_.Config.PositionHaut = CInt(Top(this));

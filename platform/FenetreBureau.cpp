@@ -40,6 +40,15 @@ bool FenetreBureau::encadree(const QWidget *fenetre)
     return !g || g->encadrement().estEncadree();
 }
 
+bool FenetreBureau::placee(const QWidget *fenetre)
+{
+    // The exposure follows the window manager's map of the window, which comes after it has put
+    // the frame in place; the window system's reports come in order, so every place reported
+    // before it has been applied by then.
+    const QWindow *handle = fenetre->windowHandle();
+    return fenetre->isVisible() && handle && handle->isExposed() && encadree(fenetre);
+}
+
 QMargins FenetreBureau::cadre(const QWidget *fenetre)
 {
     Gardien *g = Gardien::de(fenetre);

@@ -47,6 +47,12 @@ Encadrement *encadrement(QWidget *fenetre);
 /// True once the shown window is framed (or has no frame to come).
 bool encadree(const QWidget *fenetre);
 
+/// True once the shown window stands where the window manager put it: framed, and on the screen.
+/// Before, the window system reports the places the window passes through as the window manager
+/// takes it (openbox reparents it into a frame still at 0,0, then moves the frame to the window's
+/// place): they are not the window's, and are neither recorded nor trusted.
+bool placee(const QWidget *fenetre);
+
 /// The frame the window manager draws around the client area, in the window's pixels; nothing
 /// until the window is framed.
 QMargins cadre(const QWidget *fenetre);

@@ -100,6 +100,8 @@ private slots:
     void reponsesDuSysteme();
     void captureDeLaPositionSansSauvegarde_data();
     void captureDeLaPositionSansSauvegarde();
+    void aucunePlaceAvantLePlacement_data();
+    void aucunePlaceAvantLePlacement();
     void lectureAuDemarrage_data();
     void lectureAuDemarrage();
     void fichierVideAppliqueLaMemoire();
@@ -437,7 +439,8 @@ void TestHorloge::captureDeLaPositionSansSauvegarde()
 
     Lancement l;
     FormHorloge &horloge = l.horloge();
-    l.tick(); // the first refit, which saves
+    QVERIFY(QTest::qWaitForWindowExposed(&horloge)); // placed: its place is its own
+    l.tick();                                        // the first refit, which saves
     QFile::remove(QStringLiteral("config.cfg"));
 
     horloge.move(place);
@@ -446,6 +449,59 @@ void TestHorloge::captureDeLaPositionSansSauvegarde()
     QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(place.x() * twipsParPixelX()));
     QCOMPARE(int(l.etat.Config.PositionHaut), haut);
     QVERIFY(!QFile::exists(QStringLiteral("config.cfg")));
+}
+
+void TestHorloge::aucunePlaceAvantLePlacement_data()
+{
+    // Until the window manager has placed the shown window, the window system reports places it
+    // only passes through (openbox reparents it into a frame still at 0,0, then moves the frame
+    // to the stored place): neither a tick nor a save nor the shut-down records them.
+    QTest::addColumn<bool>("cadreAttendu"); // on the screen, its frame being waited for again
+    QTest::addColumn<bool>("fermee");       // closed before it is placed
+    QTest::newRow("shown, not yet on the screen") << false << false;
+    QTest::newRow("on the screen, frame not yet known") << true << false;
+    QTest::newRow("closed before it is placed") << false << true;
+}
+
+void TestHorloge::aucunePlaceAvantLePlacement()
+{
+    QFETCH(bool, cadreAttendu);
+    QFETCH(bool, fermee);
+
+    Lancement l("1,48,1200,600,0,\"07\",\"30\",1,1,0\r\n");
+    FormHorloge &horloge = l.horloge();
+    if (cadreAttendu) {
+        QVERIFY(QTest::qWaitForWindowExposed(&horloge));
+        FenetreBureau::encadrement(&horloge)->montree(true);
+    }
+    QCOMPARE(horloge.pos(), QPoint(80, 40));
+    horloge.move(0, 0); // where the window system reports it for a moment
+    QFile::remove(QStringLiteral("config.cfg"));
+
+    l.tick();
+    QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(1200));
+    QCOMPARE(l.etat.Config.PositionHaut, qint16(600));
+    if (fermee)
+        QVERIFY(horloge.close());
+    else
+        horloge.resize(horloge.size() + QSize(15, 15)); // the refit's or a size event's save
+    QVERIFY(QFile::exists(QStringLiteral("config.cfg")));
+    const ConfigHorloge r = enregistre();
+    QCOMPARE(r.PositionGauche, std::optional<float>(1200));
+    QCOMPARE(r.PositionHaut, qint16(600));
+
+    if (fermee)
+        return;
+    // Placed at last: the place it then has is recorded.
+    horloge.move(80, 40);
+    if (cadreAttendu)
+        FenetreBureau::encadrement(&horloge)->extentsPubliees(
+            horloge.windowHandle()->frameMargins());
+    QVERIFY(QTest::qWaitForWindowExposed(&horloge));
+    horloge.move(100, 60);
+    l.tick();
+    QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(1500));
+    QCOMPARE(l.etat.Config.PositionHaut, qint16(900));
 }
 
 void TestHorloge::lectureAuDemarrage_data()
@@ -497,7 +553,8 @@ void TestHorloge::lectureAuDemarrage()
         QVERIFY(horloge.pos() != place);
     QVERIFY(surUnEcran(Left(&horloge), Top(&horloge), Width(&horloge), Height(&horloge)));
 
-    // The record keeps what the next capture finds.
+    // The record keeps what the next capture finds, once the window is on the screen.
+    QVERIFY(QTest::qWaitForWindowExposed(&horloge));
     l.tick();
     QCOMPARE(l.etat.Config.PositionGauche, std::optional<float>(CSng(Left(&horloge))));
     QCOMPARE(l.etat.Config.PositionHaut, CInt(Top(&horloge)));
@@ -554,6 +611,7 @@ void TestHorloge::arret()
 
     Lancement l;
     FormHorloge &horloge = l.horloge();
+    QVERIFY(QTest::qWaitForWindowExposed(&horloge));
     l.tick();
     horloge.move(123, 77); // after the last tick: the shut-down captures it
     l.etat.Config.CouleurChoisie = 2;
