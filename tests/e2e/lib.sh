@@ -18,6 +18,10 @@
 #   - make a gesture once with `geste_jusqua SECONDES CONDITION COMMAND...` (never again until its
 #     effect shows); a new tool that sends X events must wait for the server (a round trip)
 #     before it leaves, as xdotool, wmctrl and gestes-x11 do;
+#   - before a step that reaches the clock another way than X (a signal, the session manager),
+#     `lu_par_l_horloge ID` waits until it has handled its X events so far; `deplacer ID X Y`
+#     moves a window once and waits for that; `fausser_heure_mobile` and `avancer_heure` move
+#     the clock's clocks on while it runs (a freeze of any length in no time);
 #   - keep files in $PRIVE (logs: NAME.log there are kept in $ORVO_JOURNAUX when the test fails)
 #     and give the clock $TRAVAIL; HOME and XDG_RUNTIME_DIR already point into $PRIVE.
 set -euo pipefail
