@@ -6,6 +6,7 @@
 #include "core/ModuleDeclar.h"
 #include "panel/FormOption.h"
 #include "platform/FenetreBureau.h"
+#include "platform/MemoireLibre.h"
 #include "toolkit/Accessibilite.h"
 #include "toolkit/CaseACocher.h"
 
@@ -96,6 +97,12 @@ FormAlarme &Formulaires::alarme()
 
 void Formulaires::dechargerAlarme()
 {
+    // The notice is the one window an alarm adds and takes away again: once it is gone (its
+    // deletion done, the action that unloaded it returned), the allocator is asked to give back
+    // the pages it freed, which glibc otherwise keeps resident for the life of the run.
+    if (alarme_)
+        QObject::connect(alarme_.get(), &QObject::destroyed, QCoreApplication::instance(),
+                         &MemoireLibre::rendre, Qt::QueuedConnection);
     decharger(alarme_);
 }
 

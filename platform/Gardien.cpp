@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,7 +112,7 @@ void Gardien::etatChange()
         // no longer be on its way; its frame is read again then.
         impose_ = false;
         retourJusqua_ = horloge() + AttenteReponse;
-        attendues_.push_back({propre_.taille, horloge()});
+        attendues_.push_back(propre_.taille);
         QTimer::singleShot(0, this, [this] { revenir(); });
         QTimer::singleShot(AttenteReponse, this, [this] {
             revenir();
@@ -141,8 +142,7 @@ void Gardien::revenir()
 
 void Gardien::attendreTaille(const QSize &taille)
 {
-    oublierReponsesAnciennes();
-    attendues_.push_back({taille, horloge()});
+    attendues_.push_back(taille);
     tenue_.taille = taille;
     propre_.taille = taille;
 }
@@ -236,13 +236,6 @@ void Gardien::montree()
     QTimer::singleShot(0, this, [this] { maintenant(); });
 }
 
-void Gardien::oublierReponsesAnciennes()
-{
-    const qint64 maintenant = horloge();
-    while (!attendues_.empty() && maintenant - attendues_.front().depuis > AttenteReponse)
-        attendues_.erase(attendues_.begin());
-}
-
 bool Gardien::classer(const QResizeEvent *evenement)
 {
     if (retablissement_)
@@ -251,13 +244,17 @@ bool Gardien::classer(const QResizeEvent *evenement)
         return true; // the program's own assignment, inside the call
     if (imposeMaintenant())
         return false;
-    oublierReponsesAnciennes();
-    for (auto i = attendues_.begin(); i != attendues_.end(); ++i) {
-        if (i->taille == evenement->size()) {
-            attendues_.erase(attendues_.begin(), i + 1);
-            return false;
-        }
+    // The window manager answers the program's sizes in order, some of them maybe skipped, and
+    // a loaded one seconds later: an answer is told by its size, not by how soon it comes (an
+    // answer taken for the user's resize would save again and could step the font). A size
+    // never asked for is the user's or the window manager's own, newer than any answer still
+    // awaited: those are dropped, so that none lingers to hide a later resize of the user's.
+    const auto reponse = std::find(attendues_.begin(), attendues_.end(), evenement->size());
+    if (reponse != attendues_.end()) {
+        attendues_.erase(attendues_.begin(), reponse + 1);
+        return false;
     }
+    attendues_.clear();
     if (!fenetre_->isEnabled()) {
         retablirPlusTard();
         return false;
@@ -272,7 +269,7 @@ void Gardien::retablirPlusTard()
             return;
         retablissement_ = true;
         if (fenetre_->size() != tenue_.taille) {
-            attendues_.push_back({tenue_.taille, horloge()});
+            attendues_.push_back(tenue_.taille);
             fenetre_->resize(tenue_.taille);
         }
         if (FenetreBureau::origine(fenetre_) != tenue_.origine)

@@ -23,7 +23,8 @@ class QResizeEvent;
 class Gardien : public QObject
 {
 public:
-    /// How long a size the program asked for is awaited as a reply of the window system.
+    /// How long the geometry of a state the window manager imposed may still come after it has
+    /// gone.
     static constexpr qint64 AttenteReponse = 1000;
 
     Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions);
@@ -53,7 +54,8 @@ public:
     /// AttenteReponse after, while the geometry of that state may still be on its way.
     bool impose() const { return impose_ || horloge() < retourJusqua_; }
 
-    /// The program assigns this size: the window system's replies to it are not size events.
+    /// The program assigns this size: the window system's replies to it are not size events,
+    /// however late the window manager gives them (a loaded one takes seconds).
     void attendreTaille(const QSize &taille);
     /// The program puts the frame's origin there: a disabled window is held there.
     void tenirOrigine(const QPoint &origine)
@@ -69,11 +71,6 @@ protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;
 
 private:
-    struct Attendue
-    {
-        QSize taille;
-        qint64 depuis;
-    };
     struct Tenue
     {
         QPoint origine;
@@ -89,7 +86,6 @@ private:
     qreal rapport() const;
     QMargins arbre() const;
     void montree();
-    void oublierReponsesAnciennes();
     bool classer(const QResizeEvent *evenement);
     /// True once the window's properties say the window manager holds it in a state it does not
     /// offer: its move, resize and frame events may come before that state's own event.
@@ -104,7 +100,8 @@ private:
     QPointer<QWidget> proprietaire_;
     FenetreBureau::Fonctions fonctions_;
     Encadrement encadrement_;
-    std::vector<Attendue> attendues_;
+    /// The sizes the program asked for and the window system has not yet answered, in order.
+    std::vector<QSize> attendues_;
     Tenue tenue_;
     Tenue propre_; // the window's own place and size, out of any state the window manager imposed
     bool impose_ = false;

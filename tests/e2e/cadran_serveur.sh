@@ -7,8 +7,8 @@
 # fails on the server and the face is painted by the toolkit from then on, still exact, keeping
 # no picture on the server any more.
 # Arguments: the executable, the size in points, the scale (1 or 2), and "perte" or nothing.
-# ORVO_RENDU_CADRAN and ORVO_CASES_SERVEUR name the helpers (tests/e2e/rendu_cadran.cpp and
-# tests/e2e/cases_serveur.cpp).
+# ORVO_RENDU_CADRAN and ORVO_CASES_SERVEUR name the two programs it uses
+# (tests/e2e/rendu_cadran.cpp and tests/e2e/cases_serveur.cpp).
 source "$(dirname "$0")/lib.sh"
 POINTS="$2"
 ECHELLE="$3"

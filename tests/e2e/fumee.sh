@@ -30,9 +30,12 @@ w=0
 heure_minutes() { read -r w h x y cw ch < <(chiffres "$horloge") && [ "$w" -gt 100 ] && [ "$w" -lt 200 ]; }
 attendre 20 heure_minutes || echec "chiffres de $w px de large au lieu de l'heure et des minutes"
 
-# Once refitted: the whole face (72 pixels high at 48 points) inside the client area.
+# Once refitted: the whole face (72 pixels high at 48 points) inside the client area, which is
+# narrower than the design text's face (about 250 pixels) it had before. The design's window holds
+# the whole face too, and the window manager may apply the refit's sizes seconds after the clock
+# asked for them: the narrow client is what shows they have reached the screen.
 cadran_entier() {
-    read -r w h x y cw ch < <(chiffres "$horloge") && [ "$ch" -ge 72 ] && [ "$h" -ge 40 ] &&
+    read -r w h x y cw ch < <(chiffres "$horloge") && [ "$cw" -lt 240 ] && [ "$ch" -ge 72 ] && [ "$h" -ge 40 ] &&
         [ "$y" -ge 3 ] && [ $((y + h)) -le $((ch - 3)) ] && [ "$x" -ge 1 ] && [ $((x + w)) -le $((cw - 1)) ]
 }
 attendre 20 cadran_entier || echec "cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"

@@ -69,13 +69,14 @@ ORVO_DELAI_TERM=${ORVO_DELAI_TERM:-5}
 # is still there after ORVO_DELAI_TERM seconds; then removes the test's folders, first keeping
 # their logs in ORVO_JOURNAUX if the test failed (STATUT, by default the status it exits with).
 nettoyer() {
-    local statut=${1:-$?} i pid limite
+    local statut=${1:-$?} i pid limite MICROSECONDES
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         pid=${PIDS[i]}
         enfant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
         kill "$pid" 2>/dev/null || true
-        limite=$(($(date +%s%N) + ORVO_DELAI_TERM * 1000000000))
-        while enfant "$pid" && [ "$(date +%s%N)" -lt "$limite" ]; do sleep 0.02; done
+        microsecondes
+        limite=$((MICROSECONDES + ORVO_DELAI_TERM * 1000000))
+        while enfant "$pid" && microsecondes && [ "$MICROSECONDES" -lt "$limite" ]; do sleep 0.02; done
         if enfant "$pid"; then
             echo "note: le processus $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignore SIGTERM: SIGKILL" >&2
             kill -KILL "$pid" 2>/dev/null || true
@@ -95,11 +96,22 @@ trap nettoyer EXIT
 
 echec() { echo "ECHEC: $*" >&2; exit 1; }
 
+# microsecondes: the real time in microseconds since the epoch, read by the shell itself. A
+# deadline read through `date` fails at once, as past, whenever that process fails (killed, or
+# not started on a machine out of processes): a wait would then end long before its bound.
+microsecondes() {
+    MICROSECONDES=${EPOCHREALTIME/[.,]/}
+}
+
 # attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds.
 attendre() {
-    local limite=$(( $(date +%s%N) + $1 * 1000000000 )); shift
+    local limite MICROSECONDES
+    microsecondes
+    limite=$((MICROSECONDES + $1 * 1000000))
+    shift
     until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s%N)" -lt "$limite" ] || return 1
+        microsecondes
+        [ "$MICROSECONDES" -lt "$limite" ] || return 1
         sleep 0.05
     done
 }
@@ -303,9 +315,12 @@ attendre_fenetre() {
 
 # attendre_fin PID SECONDES: waits for the process to end; sets STATUT to its exit status.
 attendre_fin() {
-    local limite=$(( $(date +%s) + $2 ))
+    local limite MICROSECONDES
+    microsecondes
+    limite=$((MICROSECONDES + $2 * 1000000))
     while kill -0 "$1" 2>/dev/null; do
-        [ "$(date +%s)" -lt "$limite" ] || echec "le processus $1 ne s'est pas terminé"
+        microsecondes
+        [ "$MICROSECONDES" -lt "$limite" ] || echec "le processus $1 ne s'est pas terminé"
         sleep 0.05
     done
     STATUT=0
