@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
 
+#include "../CaptureErreurs.h"
+
 #include "settings/CodecConfig.h"
 #include "settings/FichierConfig.h"
 
@@ -102,42 +104,6 @@ mode_t permissions(const char *chemin)
     struct stat e = {};
     return ::stat(chemin, &e) == 0 ? (e.st_mode & 07777) : 0;
 }
-
-/// What standard error received while it lives (through a pipe, which no file-size limit
-/// stops).
-class CaptureErreurs
-{
-public:
-    CaptureErreurs()
-    {
-        std::fflush(stderr);
-        ancien_ = ::dup(STDERR_FILENO);
-        if (::pipe2(tube_, O_NONBLOCK | O_CLOEXEC) == 0)
-            ::dup2(tube_[1], STDERR_FILENO);
-    }
-    ~CaptureErreurs()
-    {
-        std::fflush(stderr);
-        ::dup2(ancien_, STDERR_FILENO);
-        ::close(ancien_);
-        ::close(tube_[0]);
-        ::close(tube_[1]);
-    }
-    QStringList lignes()
-    {
-        std::fflush(stderr);
-        char tampon[4096];
-        ssize_t n = 0;
-        while ((n = ::read(tube_[0], tampon, sizeof tampon)) > 0)
-            recu_.append(tampon, n);
-        return QString::fromLocal8Bit(recu_).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    int ancien_ = -1;
-    int tube_[2] = {-1, -1};
-    QByteArray recu_;
-};
 
 /// How the working folder refuses the temporary file while the settings file itself stays
 /// writable: by its permission bits (EACCES), or as an immutable folder (EPERM).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/InstanceUnique.h"
 
+#include "../CaptureErreurs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,41 +15,6 @@
 #include <unistd.h>
 
 namespace {
-/// What standard error received while it lives.
-class CaptureErreurs
-{
-public:
-    CaptureErreurs()
-    {
-        std::fflush(stderr);
-        ancien_ = ::dup(STDERR_FILENO);
-        if (::pipe2(tube_, O_NONBLOCK | O_CLOEXEC) == 0)
-            ::dup2(tube_[1], STDERR_FILENO);
-    }
-    ~CaptureErreurs()
-    {
-        std::fflush(stderr);
-        ::dup2(ancien_, STDERR_FILENO);
-        ::close(ancien_);
-        ::close(tube_[0]);
-        ::close(tube_[1]);
-    }
-    QStringList lignes()
-    {
-        std::fflush(stderr);
-        char tampon[4096];
-        ssize_t n = 0;
-        while ((n = ::read(tube_[0], tampon, sizeof tampon)) > 0)
-            recu_.append(tampon, n);
-        return QString::fromLocal8Bit(recu_).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    int ancien_ = -1;
-    int tube_[2] = {-1, -1};
-    QByteArray recu_;
-};
-
 /// How XDG_RUNTIME_DIR is given, inside a sandbox holding the settings folder "reglages" (the
 /// current directory) and a temporary folder of its own.
 enum class Valeur {
