@@ -3,7 +3,8 @@
 # How soon after the first second of the armed minute the notice is on screen and its sound is
 # heard. Runs the real clock under Xvfb, openbox and a private PulseAudio on a null sink, with its
 # wall clock faked to cross 07:30:00 a few seconds after it starts, several times over; prints
-# each run and the medians, in milliseconds after the minute boundary.
+# each run and the medians, in milliseconds after the minute boundary, and how far apart the sounds
+# of the first two ticks come (one second, ideally).
 # Usage: bench/ponctualite_alarme.sh [EXECUTABLE [RUNS]]
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 set -- "${1:-$racine/build/horloge-orvo}" "${2:-7}"
@@ -61,6 +62,7 @@ mediane() {
 : >"$PRIVE/son.ms"
 : >"$PRIVE/son2.ms"
 : >"$PRIVE/flux.ms"
+: >"$PRIVE/ecart.ms"
 for ((tour = 1; tour <= tours; tour++)); do
     printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
     fausser_heure 07:30:00 2
@@ -73,14 +75,18 @@ for ((tour = 1; tour <= tours; tour++)); do
     p=$(apres "$PRIVE/flux.t" "$FRONTIERE")
     s=$(apres "$PRIVE/sons.t" "$FRONTIERE")
     s2=$(apres "$PRIVE/sons.t" "$((FRONTIERE + 1))")
+    ecart=-
+    [ "$s" = - ] || [ "$s2" = - ] || ecart=$(awk -v a="$s" -v b="$s2" 'BEGIN { printf "%.1f", 1000 + b - a }')
     echo "tour $tour: notice affichée à $f ms, flux au serveur à $p ms, son à $s ms;" \
-        "au tic suivant son à $s2 ms"
+        "au tic suivant son à $s2 ms, $ecart ms après le premier"
     [ "$f" = - ] || echo "$f" >>"$PRIVE/fenetre.ms"
     [ "$p" = - ] || echo "$p" >>"$PRIVE/flux.ms"
     [ "$s" = - ] || echo "$s" >>"$PRIVE/son.ms"
     [ "$s2" = - ] || echo "$s2" >>"$PRIVE/son2.ms"
+    [ "$ecart" = - ] || echo "$ecart" >>"$PRIVE/ecart.ms"
     sleep 1
 done
 echo "médianes sur $tours tours: notice $(mediane <"$PRIVE/fenetre.ms") ms," \
     "flux au serveur $(mediane <"$PRIVE/flux.ms") ms, son $(mediane <"$PRIVE/son.ms") ms," \
-    "son du tic suivant $(mediane <"$PRIVE/son2.ms") ms"
+    "son du tic suivant $(mediane <"$PRIVE/son2.ms") ms," \
+    "écart entre les deux sons $(mediane <"$PRIVE/ecart.ms") ms"

@@ -64,17 +64,22 @@ attendre 8 sh -c '[ -z "$(pactl list short sink-inputs)" ]' \
 attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
     || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
 
+# One burst per tick of the ringing seconds (the ticks at 0, 1, 2 and 3 s, OK pressed 0.4 s after
+# the last), each the whole embedded sound, one after the other. Their spacing is not checked
+# here: the null sink's monitor records nothing while nothing plays, so the silences between
+# bursts shrink in the recording, and on a loaded machine a tick lands a scheduling delay late.
+# How evenly the bursts come is measured by bench/ponctualite_alarme.sh.
 mapfile -t liste < <(salves "$PRIVE/son.raw")
 [ "${#liste[@]}" -eq 4 ] || echec "${#liste[@]} salves au lieu de 4: ${liste[*]}"
-precedent=""
+fin_precedente=""
 for salve in "${liste[@]}"; do
     read -r debut duree <<<"$salve"
     awk -v d="$duree" 'BEGIN { exit !(d > 0.5 && d < 0.7) }' || echec "salve de $duree s: ${liste[*]}"
-    if [ -n "$precedent" ]; then
-        awk -v p="$precedent" -v d="$debut" 'BEGIN { e = d - p; exit !(e > 0.9 && e < 1.1) }' \
-            || echec "salves espacées de plus ou moins d'une seconde: ${liste[*]}"
+    if [ -n "$fin_precedente" ]; then
+        awk -v f="$fin_precedente" -v d="$debut" 'BEGIN { exit !(d > f) }' \
+            || echec "salve commencée avant la fin de la précédente: ${liste[*]}"
     fi
-    precedent=$debut
+    fin_precedente=$(awk -v d="$debut" -v t="$duree" 'BEGIN { printf "%.3f", d + t }')
 done
 
 fermer "$horloge"
