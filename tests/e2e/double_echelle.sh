@@ -24,6 +24,10 @@ entier() {
     read -r w h x y cw ch < <(convert "$PRIVE/cadran.ppm" -fuzz 25% -fill white -opaque 'rgb(0,255,0)' \
         -fill black +opaque white -format '%@ %w %h\n' info: | sed 's/[x+]/ /g')
     [ "$h" -gt 80 ] || { RAISON="chiffres de $h px de haut à double échelle"; return 1; }
+    # The window sized for the design text (about 500 pixels wide here) holds the whole face
+    # too, and a loaded window manager may apply the refit's size seconds after the clock asked:
+    # only the narrower client of hours and minutes shows that the refit has reached the screen.
+    [ "$cw" -lt 480 ] || { RAISON="zone client ${cw}x$ch, pas encore réajustée"; return 1; }
     [ "$y" -ge 2 ] && [ $((y + h)) -le $((ch - 2)) ] && [ "$x" -ge 1 ] && [ $((x + w)) -le $((cw - 1)) ] ||
         { RAISON="cadran coupé: chiffres ${w}x$h+$x+$y dans ${cw}x$ch"; return 1; }
     CLIENT="${cw}x$ch"
