@@ -24,12 +24,7 @@ un_cas() {
     demarrer_x
     case "$1" in
     muet)
-        python3 -c 'import socket,sys,time
-s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep(600)' \
-            "$PRIVE/muet" &
-        PIDS+=($!)
-        attendre 10 test -S "$PRIVE/muet" || echec "pas de serveur muet"
-        export PULSE_SERVER="unix:$PRIVE/muet"
+        serveur_audio_muet
         ;;
     *)
         demarrer_pulse

@@ -471,6 +471,17 @@ demarrer_pulse() {
     attendre 10 pactl info || echec "PulseAudio n'a pas démarré"
 }
 
+# serveur_audio_muet: an audio server that accepts connections and never answers them, exported
+# as PULSE_SERVER for the clock started next.
+serveur_audio_muet() {
+    python3 -c 'import socket,sys,time
+s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep(600)' \
+        "$PRIVE/muet" &
+    PIDS+=($!)
+    attendre 10 test -S "$PRIVE/muet" || echec "pas de serveur muet"
+    export PULSE_SERVER="unix:$PRIVE/muet"
+}
+
 # enregistrer FICHIER: records what the null sink plays, unsigned 8-bit mono at 11025 Hz, with a
 # low latency; sets ENREGISTREUR_PID.
 enregistrer() {

@@ -26,12 +26,7 @@ deplacer_heure() {
 
 case "$mode" in
 muet)
-    python3 -c 'import socket,sys,time
-s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep(600)' \
-        "$PRIVE/muet" &
-    PIDS+=($!)
-    attendre 10 test -S "$PRIVE/muet" || echec "pas de serveur muet"
-    export PULSE_SERVER="unix:$PRIVE/muet"
+    serveur_audio_muet
     ;;
 arrete | relance)
     demarrer_pulse
