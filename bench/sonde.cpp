@@ -146,15 +146,18 @@ double plusGrand(const std::vector<double> &v)
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-int pixels(Display *d, Window fenetre, double duree)
+/// Reads the window's pixels again and again for DUREE seconds. After each read, lu(demande,
+/// recue) with the times the read was asked for and received; when they differ from the read
+/// before, change(demande, recue, demandePrecedente) first. False when the window cannot be read.
+template <class Lu, class Change>
+bool suivrePixels(Display *d, Window fenetre, double duree, Lu lu, Change change)
 {
     XWindowAttributes attributs;
     if (!XGetWindowAttributes(d, fenetre, &attributs))
-        return 1;
+        return false;
     const double fin = secondes(CLOCK_MONOTONIC) + duree;
     std::vector<char> precedente;
     double demandePrecedente = 0;
-    std::vector<double> hautes, basses, lectures;
     while (secondes(CLOCK_MONOTONIC) < fin) {
         const double demande = secondes(CLOCK_REALTIME);
         XImage *image = XGetImage(d, fenetre, 0, 0, unsigned(attributs.width),
@@ -162,51 +165,52 @@ int pixels(Display *d, Window fenetre, double duree)
         const double recue = secondes(CLOCK_REALTIME);
         if (!image) {
             std::fprintf(stderr, "the window cannot be read\n");
-            return 1;
+            return false;
         }
-        lectures.push_back((recue - demande) * 1000);
         const size_t taille = size_t(image->bytes_per_line) * size_t(image->height);
-        if (!precedente.empty() && std::memcmp(precedente.data(), image->data, taille) != 0) {
-            const double seconde = double(long(recue));
-            hautes.push_back((recue - seconde) * 1000);
-            basses.push_back((demandePrecedente - seconde) * 1000);
-        }
+        if (!precedente.empty() && std::memcmp(precedente.data(), image->data, taille) != 0)
+            change(demande, recue, demandePrecedente);
+        lu(demande, recue);
         precedente.assign(image->data, image->data + taille);
         demandePrecedente = demande;
         XDestroyImage(image);
     }
+    return true;
+}
+
+int pixels(Display *d, Window fenetre, double duree)
+{
+    std::vector<double> hautes, basses, lectures;
+    const bool lue = suivrePixels(
+        d, fenetre, duree,
+        [&](double demande, double recue) { lectures.push_back((recue - demande) * 1000); },
+        [&](double, double recue, double demandePrecedente) {
+            const double seconde = double(long(recue));
+            hautes.push_back((recue - seconde) * 1000);
+            basses.push_back((demandePrecedente - seconde) * 1000);
+        });
+    if (!lue)
+        return 1;
     std::printf("%.2f %.2f %.2f %.2f %zu %.3f\n", mediane(hautes), plusGrand(hautes),
                 mediane(basses), plusGrand(basses), hautes.size(), mediane(lectures));
     return 0;
 }
+
 int ecarts(Display *d, Window fenetre, double duree)
 {
-    XWindowAttributes attributs;
-    if (!XGetWindowAttributes(d, fenetre, &attributs))
-        return 1;
-    const double fin = secondes(CLOCK_MONOTONIC) + duree;
-    std::vector<char> precedente;
     double changementPrecedent = 0, plusLongEcart = 0, plusGrandRetard = 0;
     size_t changements = 0;
-    while (secondes(CLOCK_MONOTONIC) < fin) {
-        XImage *image = XGetImage(d, fenetre, 0, 0, unsigned(attributs.width),
-                                  unsigned(attributs.height), AllPlanes, ZPixmap);
-        const double recue = secondes(CLOCK_REALTIME);
-        if (!image) {
-            std::fprintf(stderr, "the window cannot be read\n");
-            return 1;
-        }
-        const size_t taille = size_t(image->bytes_per_line) * size_t(image->height);
-        if (!precedente.empty() && std::memcmp(precedente.data(), image->data, taille) != 0) {
+    const bool lue = suivrePixels(
+        d, fenetre, duree, [](double, double) {},
+        [&](double, double recue, double) {
             if (changements > 0)
                 plusLongEcart = std::max(plusLongEcart, (recue - changementPrecedent) * 1000);
             plusGrandRetard = std::max(plusGrandRetard, (recue - double(long(recue))) * 1000);
             changementPrecedent = recue;
             ++changements;
-        }
-        precedente.assign(image->data, image->data + taille);
-        XDestroyImage(image);
-    }
+        });
+    if (!lue)
+        return 1;
     std::printf("%zu %.1f %.1f\n", changements, plusLongEcart, plusGrandRetard);
     return 0;
 }
