@@ -2,22 +2,13 @@
 // A small X client of the end-to-end tests: a 40x40 window of its own at the screen's top left
 // corner; prints "fenetre WID" once the window is mapped, then "appui" for every button press it
 // gets and "fermeture" for every request to close it (WM_DELETE_WINDOW).
+#include "atome_xcb.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-xcb_atom_t atome(xcb_connection_t *c, const char *nom)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom);
-    xcb_intern_atom_reply_t *reponse = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t a = reponse ? reponse->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reponse);
-    return a;
-}
-} // namespace
 
 int main()
 {

@@ -8,6 +8,8 @@
 //                             before (a toolkit answers in its event order); status 1 without
 //                             answer
 // It leaves once the X server has taken the events (see main), so a gesture is made once.
+#include "atome_xcb.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -19,15 +21,6 @@
 #include <string>
 
 namespace {
-xcb_atom_t atome(xcb_connection_t *c, const char *nom)
-{
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nom)), nom);
-    xcb_intern_atom_reply_t *reponse = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t a = reponse ? reponse->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reponse);
-    return a;
-}
-
 /// The X server's time now: the time of a property change on a window of our own. Events that
 /// carry it are ordered as the server's own are, where a time of zero may not be.
 xcb_timestamp_t tempsDuServeur(xcb_connection_t *c, xcb_window_t racine)
