@@ -2,6 +2,7 @@
 #include "clock/Cadran.h"
 
 #include "platform/CasesSurServeur.h"
+#include "platform/MemoireLibre.h"
 #include "toolkit/Accessibilite.h"
 
 #include <QAccessible>
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -563,8 +565,10 @@ bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
     // pixels depend on where a glyph lies, so each picture is cut from there and serves only
     // there. Only the cells that lack a picture are painted: the clip leaves their pixels as
     // they are and spares drawing the others.
+    // The drawing lives only as long as the cutting: its pages go back to the system after it,
+    // so that the heap does not grow by a face's worth at each new character.
     const qreal e = cle_.echelle;
-    QImage entier(QSize(width(), height()) * e, QImage::Format_RGB32);
+    QImage entier = MemoireLibre::imageAPart(QSize(width(), height()) * e, QImage::Format_RGB32);
     entier.setDevicePixelRatio(e);
     dessinEntier_ = true;
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
@@ -596,7 +600,7 @@ bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
         morceau.setDevicePixelRatio(e);
         if (dedans && serveur_->disponible())
             serveur_->deposer(cle, morceau);
-        cases_.insert(cle, Case{QPixmap::fromImage(morceau), dedans});
+        cases_.insert(cle, Case{QPixmap::fromImage(std::move(morceau)), dedans});
         fidele = fidele && dedans;
     }
     return fidele;
