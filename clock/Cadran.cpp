@@ -67,6 +67,9 @@ public:
     /// Cuts, ahead of time, the pictures a coming text lacks, so that showing it draws from
     /// pictures only. Only a text whose characters would stand where the shown one's do.
     void preparerTexte(const QString &texte);
+    /// Forgets what the last preparation found, after a change of a setting that places the
+    /// text and sends the label no event (alignment, margin, indent).
+    void oublierPret() { pret_ = {}; }
 
     /// Fits the face to its text, as auto-size does. A text whose characters stand where those
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
@@ -177,6 +180,17 @@ private:
     bool dessinEntier_ = false;
     mutable QRect contenu_;
     mutable qreal echelle_ = 0;
+    bool cleVerifiee_ = false; // the key matches the label, checked since the last change event
+    /// What the last preparation found: the coming text can replace the shown one in place, each
+    /// changed character drawn from its picture in place of a faithful one, in these cells. Kept
+    /// until the shown text changes or an event says the cells or the pictures may have.
+    struct Pret
+    {
+        QString texte;
+        QString montre;
+        QVector<qreal> bords;
+    };
+    Pret pret_;
     CasesSurServeur *serveur_;
 };
 
@@ -201,7 +215,16 @@ void Cadran::Face::setText(const QString &texte)
     QLabel::setText(texte);
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QVector<qreal> b;
-    if (changementsSurPlace(avant, texte, b)) {
+    bool surPlace = false;
+    if (!pret_.bords.isEmpty() && pret_.texte == texte && pret_.montre == avant && atlasAJour()) {
+        // The preparation for this text found it can replace the one shown in place.
+        b = pret_.bords;
+        surPlace = true;
+    } else {
+        surPlace = changementsSurPlace(avant, texte, b);
+    }
+    pret_ = {};
+    if (surPlace) {
         if (copierSurServeur(avant, texte, b))
             return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
@@ -221,6 +244,7 @@ void Cadran::Face::setText(const QString &texte)
 
 void Cadran::Face::preparerTexte(const QString &texte)
 {
+    pret_ = {};
     if (!isVisible() || !atlasAJour())
         return;
     const QString montre = text();
@@ -232,18 +256,29 @@ void Cadran::Face::preparerTexte(const QString &texte)
     bool manque = false;
     for (qsizetype i = 0; i < texte.size() && !manque; ++i)
         manque = !cases_.contains(cleDeCase(texte.at(i), b[i]));
-    if (!manque)
+    if (manque) {
+        // Drawn with the coming text in the shown one's place, and the shown one put back, with
+        // nothing painted on the screen meanwhile.
+        const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        QLabel::setText(texte);
+        setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+        preparer(texte, b);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        QLabel::setText(montre);
+        setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+    }
+    // The tick that shows the text then checks nothing again: what changementsSurPlace() asks.
+    if (!pretes(texte, b))
         return;
-    // Drawn with the coming text in the shown one's place, and the shown one put back, with
-    // nothing painted on the screen meanwhile.
-    const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    QLabel::setText(texte);
-    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
-    preparer(texte, b);
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    QLabel::setText(montre);
-    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i) == montre.at(i))
+            continue;
+        const auto ancienne = cases_.constFind(cleDeCase(montre.at(i), b[i]));
+        if (ancienne == cases_.constEnd() || !ancienne->fidele)
+            return;
+    }
+    pret_ = {texte, montre, b};
 }
 
 bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres,
@@ -377,6 +412,11 @@ void Cadran::Face::changeEvent(QEvent *evenement)
         bordsMemo_.clear();
         bordsAjustes_.clear();
         break;
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        cleVerifiee_ = false;
+        pret_ = {};
+        break;
     default:
         break;
     }
@@ -401,6 +441,8 @@ void Cadran::Face::oublierGeometrie()
 {
     contenu_ = QRect();
     echelle_ = 0;
+    cleVerifiee_ = false;
+    pret_ = {};
 }
 
 bool Cadran::Face::event(QEvent *evenement)
@@ -520,6 +562,11 @@ QRect Cadran::Face::rectDeCase(const QVector<qreal> &b, int i) const
 
 bool Cadran::Face::atlasAJour()
 {
+    // Asked twice a tick: once checked, the key holds until an event says what it depends on may
+    // have changed (the font, the colours, the enabled state, the style, the geometry). Whether
+    // the face fills its background sends no event to the label: it is asked every time.
+    if (cleVerifiee_)
+        return parentWidget()->autoFillBackground();
     const QPalette &couleurs = palette();
     const QBrush &chiffres = couleurs.brush(foregroundRole());
     const QBrush &fond = couleurs.brush(backgroundRole());
@@ -533,7 +580,7 @@ bool Cadran::Face::atlasAJour()
     const QRgb rgbFond = fond.color().rgb();
     const qreal e = echelle();
     const bool actif = isEnabled();
-    // Asked twice a tick: the key is compared field by field before one is built.
+    cleVerifiee_ = true;
     if (cle_.chiffres == rgbChiffres && cle_.fond == rgbFond && cle_.echelle == e &&
         cle_.actif == actif && cle_.contenu.topLeft() == contenu.topLeft() &&
         cle_.contenu.height() == contenu.height() && cle_.police == font())
@@ -543,6 +590,7 @@ bool Cadran::Face::atlasAJour()
     if (!(cle == cle_)) {
         cases_.clear();
         serveur_->vider();
+        pret_ = {};
         cle_ = cle;
     }
     return true;
@@ -657,6 +705,11 @@ Cadran::Cadran(QWidget *parent) : Cliquable<QWidget>(parent), face_(new Face(thi
     // The label only draws: the face takes the pointer, the focus and the tool tip.
     face_->setAttribute(Qt::WA_TransparentForMouseEvents);
     face_->setFocusPolicy(Qt::NoFocus);
+    // WORKAROUND: QLabel::setText builds and sends a name-change event to assistive technologies
+    // at every change of a label that has no accessible name of its own, whether any listens or
+    // not. The label that draws is no part of the accessible tree (the face stands for it and
+    // says its text): a name of its own spares each tick that event.
+    face_->setAccessibleName(QStringLiteral("Cadran"));
 }
 
 Cadran::~Cadran() = default;
@@ -687,29 +740,34 @@ Qt::Alignment Cadran::alignment() const
 void Cadran::setAlignment(Qt::Alignment alignement)
 {
     face_->setAlignment(alignement);
+    face_->oublierPret();
 }
 
 void Cadran::setMargin(int marge)
 {
     face_->setMargin(marge);
+    face_->oublierPret();
     updateGeometry();
 }
 
 void Cadran::setIndent(int retrait)
 {
     face_->setIndent(retrait);
+    face_->oublierPret();
     updateGeometry();
 }
 
 void Cadran::setFrameStyle(int style)
 {
     face_->setFrameStyle(style);
+    face_->oublierPret();
     updateGeometry();
 }
 
 void Cadran::setLineWidth(int largeur)
 {
     face_->setLineWidth(largeur);
+    face_->oublierPret();
     updateGeometry();
 }
 
