@@ -254,8 +254,12 @@ void Cadran::Face::preparerTexte(const QString &texte)
     if (b.isEmpty() || b != bordsDe(montre))
         return;
     bool manque = false;
-    for (qsizetype i = 0; i < texte.size() && !manque; ++i)
-        manque = !cases_.contains(cleDeCase(texte.at(i), b[i]));
+    bool fideles = true;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
+        manque = manque || image == cases_.constEnd();
+        fideles = fideles && (image == cases_.constEnd() || image->fidele);
+    }
     if (manque) {
         // Drawn with the coming text in the shown one's place, and the shown one put back, with
         // nothing painted on the screen meanwhile.
@@ -263,13 +267,13 @@ void Cadran::Face::preparerTexte(const QString &texte)
         setAttribute(Qt::WA_UpdatesDisabled, true);
         QLabel::setText(texte);
         setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
-        preparer(texte, b);
+        fideles = preparer(texte, b);
         setAttribute(Qt::WA_UpdatesDisabled, true);
         QLabel::setText(montre);
         setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     }
     // The tick that shows the text then checks nothing again: what changementsSurPlace() asks.
-    if (!pretes(texte, b))
+    if (!fideles)
         return;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (texte.at(i) == montre.at(i))
