@@ -67,9 +67,14 @@ public:
     /// Cuts, ahead of time, the pictures a coming text lacks, so that showing it draws from
     /// pictures only. Only a text whose characters would stand where the shown one's do.
     void preparerTexte(const QString &texte);
-    /// Forgets what the last preparation found, after a change of a setting that places the
+    /// Forgets what was worked out from the label's settings (whether it lays its text in
+    /// cells, what the last preparation found), after a change of a setting that places the
     /// text and sends the label no event (alignment, margin, indent).
-    void oublierPret() { pret_ = {}; }
+    void reglagesChanges()
+    {
+        pret_ = {};
+        enCasesMemo_ = -1;
+    }
 
     /// Fits the face to its text, as auto-size does. A text whose characters stand where those
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
@@ -118,6 +123,7 @@ private:
     /// Whether the label's settings lay its text in cells (left-aligned, one line, plain, no
     /// decorations or spacing); bordsDe() gives the cells of a text once that is known.
     bool enCases() const;
+    bool calculerEnCases() const;
     QVector<qreal> bordsDe(const QString &texte) const;
     qreal avance(QChar c) const;
     bool sansCrenage(QChar gauche, QChar droite) const;
@@ -180,7 +186,8 @@ private:
     bool dessinEntier_ = false;
     mutable QRect contenu_;
     mutable qreal echelle_ = 0;
-    bool cleVerifiee_ = false; // the key matches the label, checked since the last change event
+    bool cleVerifiee_ = false;     // the key matches the label, checked since the last change event
+    mutable int enCasesMemo_ = -1; // enCases(), -1 until worked out
     /// What the last preparation found: the coming text can replace the shown one in place, each
     /// changed character drawn from its picture in place of a faithful one, in these cells. Kept
     /// until the shown text changes or an event says the cells or the pictures may have.
@@ -447,6 +454,7 @@ void Cadran::Face::oublierGeometrie()
     echelle_ = 0;
     cleVerifiee_ = false;
     pret_ = {};
+    enCasesMemo_ = -1;
 }
 
 bool Cadran::Face::event(QEvent *evenement)
@@ -517,6 +525,15 @@ QVector<qreal> Cadran::Face::bords(const QString &texte) const
 
 bool Cadran::Face::enCases() const
 {
+    // Asked several times a tick: kept until an event or one of the face's setters says the
+    // label's settings may have changed.
+    if (enCasesMemo_ < 0)
+        enCasesMemo_ = calculerEnCases() ? 1 : 0;
+    return enCasesMemo_ == 1;
+}
+
+bool Cadran::Face::calculerEnCases() const
+{
     const QFont &police = font();
     const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
                                      ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask;
@@ -536,6 +553,26 @@ QVector<qreal> Cadran::Face::bordsDe(const QString &texte) const
             return m.bords;
     }
     Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
+    // The next second's text mostly differs from the last one measured by a digit or two of the
+    // same advance, next to which nothing kerns: its cells are then that text's.
+    const Mesure &derniere = mesures_[1 - derniereMesure_];
+    if (derniere.origine == origine && !derniere.bords.isEmpty() &&
+        derniere.texte.size() == texte.size() && asciiSimple(texte)) {
+        bool memes = true;
+        const qsizetype n = texte.size();
+        for (qsizetype i = 0; i < n && memes; ++i) {
+            const QChar c = texte.at(i);
+            if (c == derniere.texte.at(i))
+                continue;
+            memes = avance(c) == avance(derniere.texte.at(i)) &&
+                    (i == 0 || sansCrenage(texte.at(i - 1), c)) &&
+                    (i + 1 == n || sansCrenage(c, texte.at(i + 1)));
+        }
+        if (memes) {
+            mesure = Mesure{texte, origine, derniere.bords};
+            return mesure.bords;
+        }
+    }
     mesure = Mesure{texte, origine, {}};
     if (!asciiSimple(texte) && (Qt::mightBeRichText(texte) || texte.isRightToLeft()))
         return {};
@@ -744,34 +781,34 @@ Qt::Alignment Cadran::alignment() const
 void Cadran::setAlignment(Qt::Alignment alignement)
 {
     face_->setAlignment(alignement);
-    face_->oublierPret();
+    face_->reglagesChanges();
 }
 
 void Cadran::setMargin(int marge)
 {
     face_->setMargin(marge);
-    face_->oublierPret();
+    face_->reglagesChanges();
     updateGeometry();
 }
 
 void Cadran::setIndent(int retrait)
 {
     face_->setIndent(retrait);
-    face_->oublierPret();
+    face_->reglagesChanges();
     updateGeometry();
 }
 
 void Cadran::setFrameStyle(int style)
 {
     face_->setFrameStyle(style);
-    face_->oublierPret();
+    face_->reglagesChanges();
     updateGeometry();
 }
 
 void Cadran::setLineWidth(int largeur)
 {
     face_->setLineWidth(largeur);
-    face_->oublierPret();
+    face_->reglagesChanges();
     updateGeometry();
 }
 

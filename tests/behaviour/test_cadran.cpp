@@ -143,6 +143,8 @@ private slots:
     void echelle();
     void memesPixelsQuUnLibelle_data();
     void memesPixelsQuUnLibelle();
+    void apresUnTexteDeMemeLongueur_data();
+    void apresUnTexteDeMemeLongueur();
     void seulsLesCaracteresChangesSontRepeints_data();
     void seulsLesCaracteresChangesSontRepeints();
     void imagesRefaitesAuChangementDeSchemaOuDeTaille();
@@ -204,6 +206,53 @@ void TestCadran::memesPixelsQuUnLibelle()
     cadran.setText(QStringLiteral("00:00:00"));
     cadran.setText(texte);
     QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+}
+
+void TestCadran::apresUnTexteDeMemeLongueur_data()
+{
+    // Texts of one length shown one after the other, each character of the advance of the one it
+    // replaces: a text's cells are those of the text before only where nothing kerns, and the
+    // face takes each text's own size and pixels.
+    QTest::addColumn<QStringList>("textes");
+    QTest::addColumn<QList<bool>>("crenages"); // whether each text has a pair that kerns
+    QTest::newRow("digits that do not kern")
+        << QStringList{QStringLiteral("07:05:42"), QStringLiteral("07:05:43"),
+                       QStringLiteral("07:05:52")}
+        << QList<bool>{false, false, false};
+    QTest::newRow("a letter that kerns with the next")
+        << QStringList{QStringLiteral("07:05:0T"), QStringLiteral("07:05:LT"),
+                       QStringLiteral("07:05:L0")}
+        << QList<bool>{false, true, false};
+    QTest::newRow("a letter that kerns with the one before")
+        << QStringList{QStringLiteral("07:05:T0"), QStringLiteral("07:05:Ta"),
+                       QStringLiteral("07:05:0a")}
+        << QList<bool>{false, true, false};
+}
+
+void TestCadran::apresUnTexteDeMemeLongueur()
+{
+    QFETCH(QStringList, textes);
+    QFETCH(QList<bool>, crenages);
+
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    const QFontMetricsF mesure(cadran.font());
+    const auto creneQuelquePart = [&mesure](const QString &texte) {
+        qreal somme = 0;
+        for (const QChar c : texte)
+            somme += mesure.horizontalAdvance(c);
+        return mesure.horizontalAdvance(texte) != somme;
+    };
+    for (qsizetype t = 0; t < textes.size(); ++t) {
+        QCOMPARE(creneQuelquePart(textes.at(t)), crenages.at(t));
+        cadran.setText(textes.at(t));
+        cadran.ajusterTaille();
+        QLabel libelle;
+        libelle.setFont(cadran.font());
+        libelle.setText(textes.at(t));
+        QCOMPARE(cadran.size(), libelle.sizeHint());
+        QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    }
 }
 
 void TestCadran::seulsLesCaracteresChangesSontRepeints_data()
