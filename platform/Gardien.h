@@ -62,6 +62,7 @@ public:
     {
         tenue_.origine = origine;
         propre_.origine = origine;
+        origineRapportee_ = false;
     }
     void rattacher(QWidget *proprietaire) { proprietaire_ = proprietaire; }
     /// Whether the last resize event of the window was a size event.
@@ -92,6 +93,9 @@ private:
     bool imposeMaintenant();
     /// Back at its own size and place, after a state the window manager imposed.
     void revenir();
+    /// The window system moved the window, out of any imposed state.
+    void deplacee();
+    void encadree();
     void retablirPlusTard();
     void sortirDeLIcone();
 
@@ -108,4 +112,5 @@ private:
     qint64 retourJusqua_ = 0;
     bool dernierEstTaille_ = true;
     bool retablissement_ = false;
+    bool origineRapportee_ = false; // propre_.origine read from the window system's report
 };
