@@ -28,15 +28,17 @@ read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2
 dedans=$((bas >= 3 ? -2 : 2))
 cx=$((x + gauche + w + droite + dedans))
 cy=$((y + haut + h + bas + dedans))
+# The first motion, beyond the window managers' drag thresholds, begins the drag (openbox, icewm
+# and xfwm4 do not follow it); the frame follows each later one, waited for (KWin was seen to
+# leave out the last of motions sent back to back).
 xdotool mousemove "$cx" "$cy" mousedown 1
-for pas in 1 2 3 4 5; do
-    xdotool mousemove $((cx + 10 * pas)) $((cy + 10 * pas))
+xdotool mousemove $((cx + 10)) $((cy + 10))
+for d in 20 30 40 50; do
+    xdotool mousemove $((cx + d)) $((cy + d))
+    attendre 10 sh -c "[ \"\$(xwininfo -id $id | awk '/Width:/ { w = \$2 } /Height:/ { h = \$2 } END { print w \"x\" h }')\" = $((w + d))x$((h + d)) ]" ||
+        echec "le cadre fait $(taille_client) au lieu de $((w + d))x$((h + d)) à $d px"
 done
-# The frame follows the pointer, and the clock has taken the drag's sizes (each after the first
-# steps the digits and saves).
 tiree="$((w + 50))x$((h + 50))"
-attendre 10 sh -c "[ \"\$(xwininfo -id $id | awk '/Width:/ { w = \$2 } /Height:/ { h = \$2 } END { print w \"x\" h }')\" = $tiree ]" ||
-    echec "le cadre tiré fait $(taille_client) au lieu de $tiree"
 lu_par_l_horloge "$id"
 zoomee=$(champ 2)
 [ "$zoomee" -gt 48 ] || echec "les chiffres n'ont pas grandi pendant le glissement (taille $zoomee)"
