@@ -146,6 +146,43 @@ void Gardien::attendreTaille(const QSize &taille)
     attendues_.push_back(taille);
     tenue_.taille = taille;
     propre_.taille = taille;
+    demandeA_ = horloge();
+    aVerifier_ = true;
+    reprises_ = 0;
+}
+
+void Gardien::reprendreTaille()
+{
+    // Answered (or followed by a size of the user's, which drops the requests): nothing to ask.
+    QWindow *handle = fenetre_ ? fenetre_->windowHandle() : nullptr;
+    if (!aVerifier_ || attendues_.empty() || !handle || !fenetre_->isVisible() || impose() ||
+        horloge() - demandeA_ < AttenteReponse / 2)
+        return;
+    // WORKAROUND: xfwm4, metacity and KWin drop a resize request that reaches them during an
+    // interactive resize of their own (the user still holding the frame's corner when the
+    // program refits the window, or the window manager not yet done with the button's release)
+    // and send no ConfigureNotify for it. The toolkit then believes the size it asked for and
+    // asks nothing more, while the window keeps the drag's size for good. The size the window
+    // really has is read from the X server (the last ConfigureNotify may be older than the
+    // drag's end); the request is made again only once the drag is over, as one made during it
+    // would be dropped again.
+    const qreal r = rapport();
+    const QSize voulue(int(std::lround(fenetre_->width() * r)),
+                       int(std::lround(fenetre_->height() * r)));
+    const std::optional<QSize> reelle = BureauX11::taille(handle->winId());
+    if (!reelle || *reelle == voulue) {
+        aVerifier_ = false;
+        return;
+    }
+    if (BureauX11::boutonTenu())
+        return;
+    if (reprises_ >= ReprisesMax) {
+        aVerifier_ = false;
+        return;
+    }
+    ++reprises_;
+    demandeA_ = horloge();
+    BureauX11::redemanderTaille(handle->winId(), voulue);
 }
 
 bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
