@@ -182,6 +182,7 @@ void FormHorloge::Timer1_Timer()
     const QDateTime instant = HeureDuJour::instant();
     verifierAlarme(instant);
     ecrireHeure(instant.time());
+    FenetreBureau::reprendreTaille(this);
     reajuster();
     capturerPosition();
     preparerSecondeSuivante(instant.time());

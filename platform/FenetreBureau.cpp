@@ -62,6 +62,12 @@ void FenetreBureau::redimensionner(QWidget *fenetre, const QSize &taille)
     fenetre->resize(taille);
 }
 
+void FenetreBureau::reprendreTaille(QWidget *fenetre)
+{
+    if (Gardien *g = Gardien::de(fenetre))
+        g->reprendreTaille();
+}
+
 QPoint FenetreBureau::origine(const QWidget *fenetre)
 {
     const QMargins m = cadre(fenetre);

@@ -60,6 +60,9 @@ QMargins cadre(const QWidget *fenetre);
 /// The program's own assignment of the client area's size. The resize event it raises inside
 /// the call is a size event; the window system's later replies to it are not.
 void redimensionner(QWidget *fenetre, const QSize &taille);
+/// At the program's pace: the window's last assigned size asked again where the window manager
+/// dropped the request without a word (see Gardien::reprendreTaille).
+void reprendreTaille(QWidget *fenetre);
 
 /// The outer frame's origin, in pixels: where the client area stands, less the frame.
 QPoint origine(const QWidget *fenetre);

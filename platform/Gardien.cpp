@@ -32,6 +32,7 @@ Gardien::Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions)
     : QObject(fenetre), fenetre_(fenetre), cle_(fenetre), fonctions_(fonctions),
       encadrement_([this] { return arbre(); }, this)
 {
+    connect(&encadrement_, &Encadrement::encadree, this, &Gardien::encadree);
     parFenetre().insert(fenetre, this);
     fenetre->installEventFilter(this);
 }
@@ -145,6 +146,43 @@ void Gardien::attendreTaille(const QSize &taille)
     attendues_.push_back(taille);
     tenue_.taille = taille;
     propre_.taille = taille;
+    demandeA_ = horloge();
+    aVerifier_ = true;
+    reprises_ = 0;
+}
+
+void Gardien::reprendreTaille()
+{
+    // Answered (or followed by a size of the user's, which drops the requests): nothing to ask.
+    QWindow *handle = fenetre_ ? fenetre_->windowHandle() : nullptr;
+    if (!aVerifier_ || attendues_.empty() || !handle || !fenetre_->isVisible() || impose() ||
+        horloge() - demandeA_ < AttenteReponse / 2)
+        return;
+    // WORKAROUND: xfwm4, metacity and KWin drop a resize request that reaches them during an
+    // interactive resize of their own (the user still holding the frame's corner when the
+    // program refits the window, or the window manager not yet done with the button's release)
+    // and send no ConfigureNotify for it. The toolkit then believes the size it asked for and
+    // asks nothing more, while the window keeps the drag's size for good. The size the window
+    // really has is read from the X server (the last ConfigureNotify may be older than the
+    // drag's end); the request is made again only once the drag is over, as one made during it
+    // would be dropped again.
+    const qreal r = rapport();
+    const QSize voulue(int(std::lround(fenetre_->width() * r)),
+                       int(std::lround(fenetre_->height() * r)));
+    const std::optional<QSize> reelle = BureauX11::taille(handle->winId());
+    if (!reelle || *reelle == voulue) {
+        aVerifier_ = false;
+        return;
+    }
+    if (BureauX11::boutonTenu())
+        return;
+    if (reprises_ >= ReprisesMax) {
+        aVerifier_ = false;
+        return;
+    }
+    ++reprises_;
+    demandeA_ = horloge();
+    BureauX11::redemanderTaille(handle->winId(), voulue);
 }
 
 bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
@@ -170,12 +208,8 @@ bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
         }
         break;
     case QEvent::Move:
-        if (!evenement->spontaneous() || imposeMaintenant())
-            break;
-        if (!fenetre_->isEnabled() && FenetreBureau::origine(fenetre_) != tenue_.origine)
-            retablirPlusTard();
-        else
-            propre_.origine = FenetreBureau::origine(fenetre_);
+        if (evenement->spontaneous() && !imposeMaintenant())
+            deplacee();
         break;
     case QEvent::Resize:
         dernierEstTaille_ = classer(static_cast<QResizeEvent *>(evenement));
@@ -260,6 +294,29 @@ bool Gardien::classer(const QResizeEvent *evenement)
         return false;
     }
     return true;
+}
+
+void Gardien::deplacee()
+{
+    const QPoint origine = FenetreBureau::origine(fenetre_);
+    if (!fenetre_->isEnabled() && origine != tenue_.origine) {
+        retablirPlusTard();
+        return;
+    }
+    propre_.origine = origine;
+    origineRapportee_ = true;
+}
+
+void Gardien::encadree()
+{
+    // The window system reports where the client area stands; the outer origin is that less the
+    // frame known then. A window manager may put the client into its frame before it publishes
+    // the frame's extents (openbox and icewm under load), or so late that the window has already
+    // gone on without them: a place read with no frame or the wrong one would send the window
+    // off by its frame at the next return from an imposed state. It is read again with the
+    // frame known now.
+    if (origineRapportee_ && fenetre_ && fenetre_->isEnabled() && !imposeMaintenant())
+        propre_.origine = FenetreBureau::origine(fenetre_);
 }
 
 void Gardien::retablirPlusTard()

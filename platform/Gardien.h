@@ -26,6 +26,9 @@ public:
     /// How long the geometry of a state the window manager imposed may still come after it has
     /// gone.
     static constexpr qint64 AttenteReponse = 1000;
+    /// How many times a size the window manager dropped is asked again before the window keeps
+    /// the size it has.
+    static constexpr int ReprisesMax = 3;
 
     Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions);
     ~Gardien() override;
@@ -57,11 +60,16 @@ public:
     /// The program assigns this size: the window system's replies to it are not size events,
     /// however late the window manager gives them (a loaded one takes seconds).
     void attendreTaille(const QSize &taille);
+    /// At the program's pace (its ticks): the last size it assigned is asked again where the
+    /// window does not have it and the window manager has said nothing of it, once no button is
+    /// held.
+    void reprendreTaille();
     /// The program puts the frame's origin there: a disabled window is held there.
     void tenirOrigine(const QPoint &origine)
     {
         tenue_.origine = origine;
         propre_.origine = origine;
+        origineRapportee_ = false;
     }
     void rattacher(QWidget *proprietaire) { proprietaire_ = proprietaire; }
     /// Whether the last resize event of the window was a size event.
@@ -92,6 +100,9 @@ private:
     bool imposeMaintenant();
     /// Back at its own size and place, after a state the window manager imposed.
     void revenir();
+    /// The window system moved the window, out of any imposed state.
+    void deplacee();
+    void encadree();
     void retablirPlusTard();
     void sortirDeLIcone();
 
@@ -108,4 +119,10 @@ private:
     qint64 retourJusqua_ = 0;
     bool dernierEstTaille_ = true;
     bool retablissement_ = false;
+    bool origineRapportee_ = false; // propre_.origine read from the window system's report
+    /// The last size assigned, since when, whether it is still to be checked, and how many times
+    /// it was asked again.
+    qint64 demandeA_ = 0;
+    bool aVerifier_ = false;
+    int reprises_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "platform/x11/EcouteX11.h"
 #include "platform/x11/ProprietesX11.h"
 
+#include <cstdlib>
+
 using namespace ProprietesX11;
 
 namespace {
@@ -68,6 +70,45 @@ void BureauX11::placerCadre(WId fenetre, const QPoint &origine)
         return;
     demanderPlace(c, idX(fenetre), origine.x(), origine.y());
     xcb_flush(c);
+}
+
+std::optional<QSize> BureauX11::taille(WId fenetre)
+{
+    xcb_connection_t *c = connexion();
+    if (!c)
+        return std::nullopt;
+    xcb_get_geometry_reply_t *r =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, idX(fenetre)), nullptr);
+    if (!r)
+        return std::nullopt;
+    const QSize taille(r->width, r->height);
+    free(r);
+    return taille;
+}
+
+bool BureauX11::boutonTenu()
+{
+    xcb_connection_t *c = connexion();
+    if (!c)
+        return false;
+    xcb_query_pointer_reply_t *r =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, racine(c)), nullptr);
+    if (!r)
+        return false;
+    const bool tenu = r->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                 XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5);
+    free(r);
+    return tenu;
+}
+
+void BureauX11::redemanderTaille(WId fenetre, const QSize &taille)
+{
+    if (xcb_connection_t *c = connexion()) {
+        const uint32_t valeurs[] = {uint32_t(taille.width()), uint32_t(taille.height())};
+        xcb_configure_window(c, idX(fenetre), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                             valeurs);
+        xcb_flush(c);
+    }
 }
 
 bool BureauX11::extentsAnnoncees()

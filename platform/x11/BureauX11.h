@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QSize>
 #include <QWindow>
 
 #include <optional>
@@ -38,6 +39,17 @@ void leverEtatsImposes(WId fenetre);
 /// system's pixels) in its own protocol, which holds whatever place and gravity the window was
 /// mapped with; nothing where the window manager has no such request, or places windows itself.
 void placerCadre(WId fenetre, const QPoint &origine);
+
+/// The window's size as the X server holds it now (its pixels), asked of it, whatever the
+/// window manager last reported; nothing without an X server.
+std::optional<QSize> taille(WId fenetre);
+
+/// True while a pointer button is held down (a window manager's drag of the frame lasts as long).
+bool boutonTenu();
+
+/// Asks again for the mapped window's size `taille` (the window system's pixels), as the toolkit
+/// asked for it already: the toolkit sends nothing for a size it believes the window has.
+void redemanderTaille(WId fenetre, const QSize &taille);
 
 /// Asks the window manager to activate the mapped window, as the user asked for it.
 void activer(WId fenetre);

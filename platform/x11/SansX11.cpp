@@ -25,6 +25,18 @@ void BureauX11::leverEtatsImposes(WId) {}
 
 void BureauX11::placerCadre(WId, const QPoint &) {}
 
+std::optional<QSize> BureauX11::taille(WId)
+{
+    return std::nullopt;
+}
+
+bool BureauX11::boutonTenu()
+{
+    return false;
+}
+
+void BureauX11::redemanderTaille(WId, const QSize &) {}
+
 void BureauX11::activer(WId) {}
 
 bool BureauX11::extentsAnnoncees()

@@ -56,7 +56,7 @@ sauvegardes=$(sauvegardes)
 
 ouvrir_reglages "$horloge"
 # While the panel is open the clock keeps its frame, its size and its place.
-sleep 1
+sleep 1 # bounds an absence: nothing changes them within that time
 [ "$(taille_exterieure "$horloge")" = "$exterieur" ] && [ "$(origine_cadre "$horloge")" = "$origine" ] ||
     echec "l'horloge est passée de $exterieur en $origine à $(taille_exterieure "$horloge") en $(origine_cadre "$horloge") avec les réglages ouverts"
 read -r pg pd ph pb < <(cadre "$PANNEAU")

@@ -4,13 +4,19 @@
 # inward shrinks them, each step saved; the next tick fits the window back around the digits.
 source "$(dirname "$0")/lib.sh"
 demarrer_x
+# The separator blinks: the face changes at every tick, which shows a tick has come.
+printf '0,48,,0,0,"00","00",0,1,0\r\n' >"$TRAVAIL/config.cfg"
+"$ORVO_COMPTEUR_SAUVEGARDES" "$TRAVAIL" config.cfg >"$PRIVE/sauvegardes.log" &
+PIDS+=($!)
+attendre 10 grep -q '^pret$' "$PRIVE/sauvegardes.log" || echec "le compteur de sauvegardes n'écoute pas"
+sauvegardes() { grep -c '^sauvegarde' "$PRIVE/sauvegardes.log" || true; }
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
 attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
 
 largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
+taille_client() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
 read -r gauche droite haut bas < <(cadre "$id")
 
 # The first refit fits the frame, decorations included, around the 48-point digits: a 72-pixel
@@ -19,85 +25,102 @@ read -r gauche droite haut bas < <(cadre "$id")
 attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
 ajustee() { [ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ]; }
 attendre 5 ajustee || echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
-sleep 1.1 # a tick more, which disarms the size tracking the refit armed
 
-# glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1) in five
-# motions of 10 pixels, between two ticks (a tick refits the window, and the drag's next size
-# event then only records); sets TAILLES to the size the file holds after each motion, LARGEURS
-# to the client's width after each, and LARGEUR_TIREE to the width the drag left. False when a
-# tick fell during the drag.
-ms() { echo $((10#$(date +%N) / 1000000)); }
+# un_top_de_plus: waits until the clock has handled its X events so far, then until a whole tick
+# has run since (the face changes twice: the first change may be a repaint still due). A size the
+# window manager reported late (openbox may report the end of a drag after the refit that
+# followed it) has then been fitted again, and the next size event only records.
+un_top_de_plus() {
+    local top avant
+    lu_par_l_horloge "$id"
+    for top in 1 2; do
+        avant=$(xwd -silent -id "$id" | md5sum)
+        attendre 5 sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
+            echec "la face ne change plus (pas de top)"
+    done
+}
+un_top_de_plus
+
+# glisser SENS: drags the bottom-right corner of the frame outward (1) or inward (-1): a motion of
+# 10 pixels, beyond the window managers' drag thresholds, that begins the drag (openbox, icewm and
+# xfwm4 begin it at that motion and do not follow it, metacity, KWin and mutter begin it at the
+# press and do), then five motions, each made once, to 15, 20, 25, 30 and 35 pixels (the inward
+# drag stays above KWin's least height); after each, waits until the frame has followed the pointer
+# (or a tick's refit, seen as its saves, has put the window back around the digits) and the clock
+# has handled it. Sets DIMENSIONS to the client's size after each motion, TAILLES to the size the
+# file holds then, SAUVEGARDES to the saves made during the drag and LARGEUR_TIREE, HAUTEUR_TIREE
+# to the size the drag left. A tick may fall during the drag: its refit saves (twice, one save
+# for each dimension it sets), and the drag's next size event only records.
 glisser() {
-    local sens=$1 x y cx cy pas debut
+    local sens=$1 x y cx cy pas w h debut avant
     read -r x y < <(origine_cadre "$id")
+    read -r w h < <(taille_client)
     # Inside the frame's corner where it has a bottom edge to hold; mutter and KWin's Breeze draw
     # none on the sides and take the resize just outside the corner.
     local dedans=$((bas >= 3 ? -2 : 2))
-    cx=$((x + gauche + $(largeur_client) + droite + dedans))
-    cy=$((y + haut + $(hauteur_client) + bas + dedans))
-    # Ticks land just after each second: start 150 ms into one.
-    until [ "$(ms)" -ge 150 ] && [ "$(ms)" -lt 250 ]; do sleep 0.005; done
-    debut=$(date +%s)
+    cx=$((x + gauche + w + droite + dedans))
+    cy=$((y + haut + h + bas + dedans))
+    debut=$(sauvegardes)
     xdotool mousemove "$cx" "$cy" mousedown 1
+    xdotool mousemove $((cx + sens * 10)) $((cy + sens * 10))
     TAILLES=()
-    LARGEURS=()
-    local largeur precedente taille changements=0
-    precedente=$(largeur_client)
-    taille=$(champ 2)
+    DIMENSIONS=()
     for pas in 1 2 3 4 5; do
-        xdotool mousemove $((cx + sens * 10 * pas)) $((cy + sens * 10 * pas))
-        sleep 0.06
-        largeur=$(largeur_client)
-        if [ "$largeur" -ne "$precedente" ]; then
-            changements=$((changements + 1))
-            # From the second size event on, a step is due: on a loaded machine the clock may
-            # take a while to save it (a missing step still shows, after the wait).
-            [ "$changements" -lt 2 ] ||
-                attendre 1 sh -c "[ \"\$(cut -d, -f2 '$TRAVAIL/config.cfg')\" != '$taille' ]" || true
-        fi
-        precedente=$largeur
-        taille=$(champ 2)
-        TAILLES+=("$taille")
-        LARGEURS+=("$largeur")
+        avant=$(sauvegardes)
+        local d=$((sens * (10 + 5 * pas)))
+        xdotool mousemove $((cx + d)) $((cy + d))
+        suivi() { [ "$(taille_client)" = "$((w + d)) $((h + d))" ] || [ "$(sauvegardes)" -ge $((avant + 2)) ]; }
+        attendre 10 suivi || echec "le cadre ne suit pas le pointeur: $(taille_client) au pas $pas"
+        lu_par_l_horloge "$id"
+        DIMENSIONS+=("$(taille_client)")
+        TAILLES+=("$(champ 2)")
     done
-    LARGEUR_TIREE=$(largeur_client)
+    read -r LARGEUR_TIREE HAUTEUR_TIREE < <(taille_client)
     xdotool mouseup 1
-    [ "$(date +%s)" -eq "$debut" ]
+    lu_par_l_horloge "$id"
+    SAUVEGARDES=$(($(sauvegardes) - debut))
 }
 
-# zoomer SENS: a drag between two ticks (retried when a tick fell during it), then its checks.
+# zoomer SENS: a drag, then its checks.
 zoomer() {
-    local sens=$1 reussi=non essai avant attendu largeur depart pas
-    for essai in 1 2 3; do
-        avant=$(champ 2)
-        depart=$(largeur_client)
-        if glisser "$sens"; then reussi=oui; break; fi
-        echo "essai $essai : un top est tombé pendant le glissement, on recommence"
-        sleep 1.2 # the refit that follows
-    done
-    [ "$reussi" = oui ] || echec "aucun glissement entre deux tops"
+    local sens=$1 avant taille precedente largeur hauteur pl ph pas=0 attendus=0 i
+    avant=$(champ 2)
+    read -r pl ph < <(taille_client)
+    glisser "$sens"
 
-    # openbox begins the drag at the first motion, metacity and icewm at the press: the first
-    # size event after a refit only records the size; every later one steps the digits by one
-    # point and saves.
-    # A motion that brought no size event (mutter may fold one into the next) steps nothing.
-    attendu=""
-    pas=-1
-    local precedente=$depart
-    for largeur in "${LARGEURS[@]}"; do
-        [ "$largeur" -eq "$precedente" ] || pas=$((pas + 1))
-        precedente=$largeur
-        attendu+="${attendu:+ }$((avant + sens * (pas > 0 ? pas : 0)))"
+    # Each size event of the drag steps the digits one point at most, the drag's way. The first
+    # size event after a refit only records the size: that of the first motion or of the one that
+    # began the drag, and the first after the refit of a tick that fell during the drag. Every later
+    # one that found both dimensions moved the drag's way steps the digits by one point and saves.
+    precedente=$avant
+    for i in 0 1 2 3 4; do
+        taille=${TAILLES[i]}
+        read -r largeur hauteur <<<"${DIMENSIONS[i]}"
+        [ "$taille" -eq "$precedente" ] || [ "$taille" -eq $((precedente + sens)) ] ||
+            echec "tailles enregistrées ${TAILLES[*]} depuis $avant: un pas de plus d'un point ou à l'envers"
+        [ "$taille" -eq "$precedente" ] || pas=$((pas + 1))
+        [ $(((largeur - pl) * sens)) -le 0 ] || [ $(((hauteur - ph) * sens)) -le 0 ] ||
+            attendus=$((attendus + 1))
+        precedente=$taille
+        pl=$largeur
+        ph=$hauteur
     done
-    [ "${TAILLES[*]}" = "$attendu" ] || echec "tailles enregistrées ${TAILLES[*]} au lieu de $attendu"
-    echo "ok: ${TAILLES[*]}"
+    # The saves that are not steps are those of refits during the drag: each may cost one step.
+    local refits=$((SAUVEGARDES - pas))
+    [ "$refits" -ge 0 ] || echec "$SAUVEGARDES sauvegardes pour $pas pas"
+    [ "$pas" -le "$attendus" ] && [ "$pas" -ge $((attendus - 1 - refits)) ] && [ "$pas" -ge 1 ] ||
+        echec "tailles enregistrées ${TAILLES[*]} depuis $avant ($pas pas) pour les tailles ${DIMENSIONS[*]}: $attendus mouvements, $refits sauvegardes d'ajustement"
+    echo "ok: ${TAILLES[*]} (tailles ${DIMENSIONS[*]}, $refits sauvegardes d'ajustement)"
 
     # The next tick fits the window back around the digits, away from where the drag left it.
-    attendre 3 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Width: *//p') -ne $LARGEUR_TIREE ]" ||
-        echec "la fenêtre ne s'est pas réajustée ($LARGEUR_TIREE px)"
-    # openbox may report the drag's end after that refit, which arms the size tracking again;
-    # one more tick disarms it before the next drag.
-    sleep 1.1
+    reajustee() {
+        local lc hc
+        read -r lc hc < <(taille_client)
+        [ "$lc" -ne "$LARGEUR_TIREE" ] && [ "$hc" -ne "$HAUTEUR_TIREE" ]
+    }
+    attendre 5 reajustee || echec "la fenêtre ne s'est pas réajustée (${LARGEUR_TIREE}x$HAUTEUR_TIREE)"
+    [ "$(champ 2)" -eq "${TAILLES[4]}" ] || echec "taille $(champ 2) après le réajustement au lieu de ${TAILLES[4]}"
+    un_top_de_plus
 }
 
 zoomer 1
