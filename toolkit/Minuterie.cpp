@@ -11,13 +11,6 @@ constexpr qint64 UneSecondeUs = 1000000;
 // the rest). Aiming this far past the boundary keeps the face's change within a couple of
 // milliseconds of it.
 constexpr qint64 MargeApresFrontiereUs = 300;
-// A timer aimed at the boundary lands within this of it (its deadline rounded up to the
-// millisecond): landed as soon, it keeps the beat it has.
-constexpr qint64 EntreeEnCadenceUs = MargeApresFrontiereUs + 1000;
-// Beating, it lands that late past the boundary when the wall clock has drifted from the timer's
-// or the machine was slow to wake it: it is aimed at the boundary again. A wall clock slewed at
-// the most a time daemon slews it (500 µs a second) then still lands within 2 ms.
-constexpr qint64 FinDeCadenceUs = 1500;
 bool retenues = false;
 
 /// Microseconds since the epoch on the wall clock.
@@ -73,17 +66,8 @@ std::optional<int> Minuterie::attenteAvantTic(qint64 murUs, std::optional<qint64
     return std::nullopt;
 }
 
-bool Minuterie::garderCadence(qint64 murUs, bool enCadence)
-{
-    const qint64 apres = murUs % UneSecondeUs;
-    return apres >= MargeApresFrontiereUs &&
-           apres < (enCadence ? FinDeCadenceUs : EntreeEnCadenceUs);
-}
-
 void Minuterie::armer()
 {
-    cadence_ = false;
-    timer_.setSingleShot(true);
     if (interval_ == 0 || retenues) {
         timer_.stop();
         return;
@@ -99,23 +83,8 @@ void Minuterie::echeance()
     const qint64 maintenant = mur();
     if (interval_ == UneSeconde) {
         if (const auto attente = attenteAvantTic(maintenant, derniereSeconde_)) {
-            cadence_ = false;
-            timer_.setSingleShot(true);
             timer_.start(*attente);
             return;
-        }
-        // Re-arming a timer makes the toolkit unregister it and register a new one, which costs
-        // a tick more than the face's own work; a precise repeating timer keeps its deadlines a
-        // second apart on the monotonic clock. Started before the tick's work, its beat is this
-        // landing's.
-        const bool garder = !retenues && garderCadence(maintenant, cadence_);
-        if (garder && !cadence_) {
-            timer_.setSingleShot(false);
-            timer_.start(UneSeconde);
-            cadence_ = true;
-        } else if (!garder && cadence_) {
-            timer_.stop();
-            cadence_ = false;
         }
     }
     derniereSeconde_ = maintenant / UneSecondeUs;

@@ -32,11 +32,6 @@ public:
     /// When the one-second timer lands at that reading: nothing if it ticks, or the milliseconds
     /// it waits first, never showing the last tick's second twice.
     static std::optional<int> attenteAvantTic(qint64 murUs, std::optional<qint64> derniereSeconde);
-    /// Whether the one-second timer that landed at that reading keeps (or takes up) a steady beat
-    /// of one second from it rather than being aimed at the next boundary again: a tick read
-    /// this soon after its boundary lands as soon after the next ones. Already beating
-    /// (enCadence), it keeps the beat a little longer past the boundary.
-    static bool garderCadence(qint64 murUs, bool enCadence);
 
 signals:
     void Timer();
@@ -48,5 +43,4 @@ private:
     QTimer timer_;
     int interval_ = 0;
     std::optional<qint64> derniereSeconde_; // of the wall clock, read as the last tick began
-    bool cadence_ = false;                  // the one-second timer repeats by itself
 };

@@ -124,55 +124,33 @@ void TestConversion::chaqueSecondeUneFois_data()
     QTest::newRow("wall clock slewed slower") << -500 << 0 << 300;
     QTest::newRow("wall clock slewed faster") << 500 << 0 << 300;
     QTest::newRow("slewed slower, slow ticks") << -500 << 20000 << 15000;
-    QTest::newRow("wall clock a little slower") << -20 << 0 << 300;
-    QTest::newRow("wall clock a little faster") << 20 << 0 << 300;
-    QTest::newRow("a little slower, a little late") << -20 << 600 << 300;
 }
 
 void TestConversion::chaqueSecondeUneFois()
 {
     // The one-second timer simulated from every phase of the second: the wall clock read when
-    // the timer lands and again when the tick re-arms it, or, while it keeps a steady beat, a
-    // second after the deadline it landed from; the timer lands at its deadline, or later, on a
-    // clock of its own.
+    // the timer lands and again when the tick re-arms it; the timer lands at its deadline, or
+    // later, on a clock of its own.
     QFETCH(int, derive);
     QFETCH(int, attente);
     QFETCH(int, tic);
     const auto avancer = [&](qint64 mur, qint64 us) { return mur + us + us * derive / 1000000; };
-    int enCadence = 0;
     for (qint64 depart = 0; depart < 1000000; depart += 997) {
         qint64 mur = 1766390400000000 + depart; // µs since the epoch, as a tick begins
         qint64 seconde = mur / 1000000;
-        bool cadence = false;
-        qint64 echeance = 0; // the deadline it keeps its beat from, on the wall clock
         for (int i = 0; i < 20; ++i) {
-            if (cadence) {
-                echeance = avancer(echeance, 1000000);
-                mur = avancer(echeance, attente);
-                ++enCadence;
-            } else {
-                mur = avancer(mur, tic);
-                mur = avancer(mur, qint64(Minuterie::delaiApresTic(mur, seconde)) * 1000 + attente);
-            }
-            while (const auto encore = Minuterie::attenteAvantTic(mur, seconde)) {
-                cadence = false;
+            mur = avancer(mur, tic);
+            mur = avancer(mur, qint64(Minuterie::delaiApresTic(mur, seconde)) * 1000 + attente);
+            while (const auto encore = Minuterie::attenteAvantTic(mur, seconde))
                 mur = avancer(mur, qint64(*encore) * 1000 + attente);
-            }
             // Neither skipped nor shown twice, and read soon after the boundary.
             QCOMPARE(mur / 1000000, seconde + 1);
             seconde = mur / 1000000;
             QVERIFY2(
                 mur % 1000000 <= 2000 + 2 * attente + tic,
                 qPrintable(QStringLiteral("read %1 µs after the boundary").arg(mur % 1000000)));
-            const bool garder = Minuterie::garderCadence(mur, cadence);
-            if (garder && !cadence)
-                echeance = mur; // started as the tick begins: its beat is this reading's
-            cadence = garder;
         }
     }
-    // Where the timer lands soon enough after the boundary, most ticks keep the beat.
-    if (attente == 0 && qAbs(derive) < 100)
-        QVERIFY2(enCadence > 15000, qPrintable(QString::number(enCadence)));
 }
 
 QTEST_GUILESS_MAIN(TestConversion)
