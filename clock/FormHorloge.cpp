@@ -178,8 +178,12 @@ void FormHorloge::Timer1_Timer()
     if (formulaires_.termine())
         return;
 
-    // The clocks are read once: the alarm check and the face see the same moment.
-    const QDateTime instant = HeureDuJour::instant();
+    // The clocks are read once: the alarm check and the face see the same moment. An alarm that
+    // is on may have to be caught up over an hour the clocks skipped, which takes the local time
+    // zone's rules; otherwise the reading as a fixed offset holds the same date, time and moment,
+    // and costs the tick far less.
+    const QDateTime instant = actif(etat_.Config.AlarmeActive1) ? HeureDuJour::instant()
+                                                                : HeureDuJour::instantADecalage();
     verifierAlarme(instant);
     ecrireHeure(instant.time());
     FenetreBureau::reprendreTaille(this);
