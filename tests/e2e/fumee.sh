@@ -65,7 +65,10 @@ fermer_reglages
 [ "$(taille_exterieure "$horloge")" = "$exterieur" ] ||
     echec "l'horloge fait $(taille_exterieure "$horloge") après les réglages au lieu de $exterieur"
 
-sleep 1.2 # a tick captures the place
+# The panel closed, the clock stands where it stood before it opened, and closing it records that.
+a_sa_place() { [ "$(origine_cadre "$horloge")" = "$origine" ]; }
+attendre 5 a_sa_place ||
+    echec "l'horloge est en $(origine_cadre "$horloge") après les réglages au lieu de $origine"
 read -r x y < <(origine_cadre "$horloge")
 fermer "$horloge"
 if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
