@@ -122,41 +122,43 @@ QIcon imageAPropos(const char *nom, const QStringList &fichiers)
 struct ControlesAlarme
 {
     CaseACocher *caseACocher;
-    ZoneTexte *heure;
     Defilement *spinHeure;
-    ZoneTexte *minute;
     Defilement *spinMinute;
 };
 
-/// The controls of the frame of alarm `numero`, each named for what it does: within the frame
-/// they would all take its caption as their name.
+/// The controls of the frame of alarm `numero` but its text boxes, each named for what it does:
+/// within the frame they would all take its caption as their name.
 ControlesAlarme cadreAlarme(QGroupBox *cadre, int numero)
 {
-    ControlesAlarme c{new CaseACocher(QString(), cadre), new ZoneTexte(cadre),
-                      new Defilement(0, 23, cadre), new ZoneTexte(cadre),
+    ControlesAlarme c{new CaseACocher(QString(), cadre), new Defilement(0, 23, cadre),
                       new Defilement(0, 59, cadre)};
     placer(c.caseACocher, 240, 240, 255, 315);
-    placer(c.heure, 600, 240, 495, 360);
     placer(c.spinHeure, 1200, 240, 255, 375);
-    placer(c.minute, 1560, 240, 495, 360);
     placer(c.spinMinute, 2160, 240, 255, 375);
-    for (ZoneTexte *texte : {c.heure, c.minute}) {
-        texte->setAlignment(Qt::AlignCenter);
-        texte->setMaxLength(2);
-        texte->setText(QStringLiteral("00"));
-    }
-    // Only what can make a time of day is typed in; a stored text is shown as it is.
-    c.heure->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 23); });
-    c.minute->admettre([](const QString &texte) { return FormatsAlarme::saisieAdmise(texte, 59); });
-    c.heure->associer(c.spinHeure);
-    c.minute->associer(c.spinMinute);
     const QString n = QString::number(numero);
     c.caseACocher->setAccessibleName(QStringLiteral("Activer l'alarme ") + n);
-    c.heure->setAccessibleName(QStringLiteral("Heure de l'alarme ") + n);
     c.spinHeure->setAccessibleName(QStringLiteral("Régler l'heure de l'alarme ") + n);
-    c.minute->setAccessibleName(QStringLiteral("Minute de l'alarme ") + n);
     c.spinMinute->setAccessibleName(QStringLiteral("Régler la minute de l'alarme ") + n);
     return c;
+}
+
+/// The hour box (or the minute box) of alarm `numero`, stepped by `spin`, made after the frame's
+/// other controls and put in its place among them: just before its spin, where assistive
+/// technologies read it, and just after `precedent` for Tab.
+void preparerTexte(ZoneTexte *texte, Defilement *spin, QWidget *precedent, bool minute, int numero)
+{
+    placer(texte, minute ? 1560 : 600, 240, 495, 360);
+    texte->setAlignment(Qt::AlignCenter);
+    // Only what can make a time of day is typed in; a stored text is shown as it is.
+    const int maximum = minute ? 59 : 23;
+    texte->admettre(
+        [maximum](const QString &saisie) { return FormatsAlarme::saisieAdmise(saisie, maximum); });
+    texte->associer(spin);
+    texte->setAccessibleName(
+        (minute ? QStringLiteral("Minute de l'alarme ") : QStringLiteral("Heure de l'alarme ")) +
+        QString::number(numero));
+    texte->stackUnder(spin);
+    QWidget::setTabOrder(precedent, texte);
 }
 } // namespace
 
@@ -191,14 +193,18 @@ FormOption::FormOption(ModuleDeclar &etat, Formulaires &formulaires)
     CommandOK = new QPushButton(QStringLiteral("OK"), this);
     placer(CommandOK, 0, 3720, 3255, 375);
     // Made last, so run first at the first show (a widget's last event filter sees an event
-    // first): what is built then is built in these fonts.
-    construireALaPremiereApparition(this, [this] { appliquerPolices(); });
+    // first): the alarm's text boxes are made, and what is built then is built in these fonts.
+    construireALaPremiereApparition(this, [this] {
+        TexteHeure.zone();
+        TexteMinute.zone();
+        appliquerPolices();
+    });
 
     connect(SSTab1, &Onglets::MouseMove, this, &FormOption::SSTab1_MouseMove);
     connect(CheckAlarme1, &CaseACocher::Click, this, &FormOption::CheckAlarme1_Click);
-    connect(TexteHeure, &ZoneTexte::Change, this, &FormOption::TexteHeure_Change);
+    connect(&TexteHeure, &ZoneTexteDifferee::Change, this, &FormOption::TexteHeure_Change);
     connect(VScrollHeure, &Defilement::Change, this, &FormOption::VScrollHeure_Change);
-    connect(TexteMinute, &ZoneTexte::Change, this, &FormOption::TexteMinute_Change);
+    connect(&TexteMinute, &ZoneTexteDifferee::Change, this, &FormOption::TexteMinute_Change);
     connect(VScrollMinute, &Defilement::Change, this, &FormOption::VScrollMinute_Change);
     connect(Option1, &QButtonGroup::idToggled, this, [this](int index, bool choisi) {
         if (choisi)
@@ -220,10 +226,18 @@ void FormOption::construireAlarme(QWidget *onglet)
     placer(FrameAlarme1, 360, 600, 2535, 735);
     const ControlesAlarme alarme1 = cadreAlarme(FrameAlarme1, 1);
     CheckAlarme1 = alarme1.caseACocher;
-    TexteHeure = alarme1.heure;
     VScrollHeure = alarme1.spinHeure;
-    TexteMinute = alarme1.minute;
     VScrollMinute = alarme1.spinMinute;
+    TexteHeure.preparer(FrameAlarme1, [this](ZoneTexte *zone) {
+        preparerTexte(zone, VScrollHeure, CheckAlarme1, false, 1);
+    });
+    TexteMinute.preparer(FrameAlarme1, [this](ZoneTexte *zone) {
+        preparerTexte(zone, VScrollMinute, TexteHeure.zone(), true, 1);
+    });
+    for (ZoneTexteDifferee *texte : {&TexteHeure, &TexteMinute}) {
+        texte->setMaxLength(2);
+        texte->setText(QStringLiteral("00"));
+    }
 
     // Alarms 2 and 3 are placeholders: shown, never usable, their controls made when the panel
     // is first shown.
@@ -236,9 +250,18 @@ void FormOption::construireAlarme(QWidget *onglet)
     construireALaPremiereApparition(this, [this] {
         int numero = 2;
         for (QGroupBox *cadre : {Frame2, Frame3}) {
-            const ControlesAlarme alarme = cadreAlarme(cadre, numero++);
-            for (ZoneTexte *texte : {alarme.heure, alarme.minute})
+            const ControlesAlarme alarme = cadreAlarme(cadre, numero);
+            QWidget *precedent = alarme.caseACocher;
+            for (const bool minute : {false, true}) {
+                auto *texte = new ZoneTexte(cadre);
+                texte->setMaxLength(2);
+                texte->setText(QStringLiteral("00"));
+                preparerTexte(texte, minute ? alarme.spinMinute : alarme.spinHeure, precedent,
+                              minute, numero);
                 texte->setFont(arial1425());
+                precedent = texte;
+            }
+            ++numero;
         }
     });
 }
@@ -295,7 +318,7 @@ void FormOption::construireOptions(QWidget *onglet)
 void FormOption::appliquerPolices()
 {
     setFont(QFont(QStringLiteral("Arial"), 8));
-    for (ZoneTexte *texte : {TexteHeure, TexteMinute})
+    for (ZoneTexte *texte : {TexteHeure.zone(), TexteMinute.zone()})
         texte->setFont(arial1425());
     // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's
     // width cuts the last letter of "Points clignotants". A box is as wide as its caption needs.
@@ -371,8 +394,8 @@ void FormOption::Form_Load()
 {
     CheckSec->setValue(etat_.Config.AfficheSecondes);
     CheckAlarme1->setValue(etat_.Config.AlarmeActive1);
-    TexteHeure->setText(etat_.Config.HeureAlarme1);
-    TexteMinute->setText(etat_.Config.MinuteAlarme1);
+    TexteHeure.setText(etat_.Config.HeureAlarme1);
+    TexteMinute.setText(etat_.Config.MinuteAlarme1);
     // A stored hour or minute that its spin cannot take leaves the spin where it stands.
     if (const auto heure = FormatsAlarme::valeurEntiere(etat_.Config.HeureAlarme1))
         VScrollHeure->setValue(*heure);
@@ -513,28 +536,28 @@ void FormOption::CheckAlarme1_Click()
 
 void FormOption::TexteHeure_Change()
 {
-    etat_.Config.HeureAlarme1 = format00(TexteHeure->Text());
-    etat_.MomentAlarme1 = format00h00(etat_.Config.HeureAlarme1 + format00(TexteMinute->Text()));
+    etat_.Config.HeureAlarme1 = format00(TexteHeure.Text());
+    etat_.MomentAlarme1 = format00h00(etat_.Config.HeureAlarme1 + format00(TexteMinute.Text()));
     CheckAlarme1_Click();
     Sauve();
 }
 
 void FormOption::VScrollHeure_Change()
 {
-    TexteHeure->setText(format00(QString::number(VScrollHeure->Value())));
+    TexteHeure.setText(format00(QString::number(VScrollHeure->Value())));
 }
 
 void FormOption::TexteMinute_Change()
 {
-    etat_.Config.MinuteAlarme1 = format00(TexteMinute->Text());
-    etat_.MomentAlarme1 = format00h00(format00(TexteHeure->Text()) + etat_.Config.MinuteAlarme1);
+    etat_.Config.MinuteAlarme1 = format00(TexteMinute.Text());
+    etat_.MomentAlarme1 = format00h00(format00(TexteHeure.Text()) + etat_.Config.MinuteAlarme1);
     CheckAlarme1_Click();
     Sauve();
 }
 
 void FormOption::VScrollMinute_Change()
 {
-    TexteMinute->setText(format00(QString::number(VScrollMinute->Value())));
+    TexteMinute.setText(format00(QString::number(VScrollMinute->Value())));
 }
 
 void FormOption::Option1_Click(int index)

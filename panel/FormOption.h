@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "toolkit/ZoneTexteDifferee.h"
+
 #include <QWidget>
 
 #include <array>
@@ -14,7 +16,6 @@ class CaseACocher;
 class Defilement;
 class Etiquette;
 class Onglets;
-class ZoneTexte;
 class QButtonGroup;
 class QGroupBox;
 class QPushButton;
@@ -52,9 +53,11 @@ public:
 
     QGroupBox *FrameAlarme1;
     CaseACocher *CheckAlarme1;
-    ZoneTexte *TexteHeure;
+    // Made when the panel is first shown, or when anything reaches for the widget itself; the
+    // load sequence fills them before that.
+    ZoneTexteDifferee TexteHeure;
     Defilement *VScrollHeure;
-    ZoneTexte *TexteMinute;
+    ZoneTexteDifferee TexteMinute;
     Defilement *VScrollMinute;
     QGroupBox *Frame2;
     QGroupBox *Frame3;

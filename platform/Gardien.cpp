@@ -32,6 +32,7 @@ Gardien::Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions)
     : QObject(fenetre), fenetre_(fenetre), cle_(fenetre), fonctions_(fonctions),
       encadrement_([this] { return arbre(); }, this)
 {
+    connect(&encadrement_, &Encadrement::encadree, this, &Gardien::encadree);
     parFenetre().insert(fenetre, this);
     fenetre->installEventFilter(this);
 }
@@ -207,12 +208,8 @@ bool Gardien::eventFilter(QObject *objet, QEvent *evenement)
         }
         break;
     case QEvent::Move:
-        if (!evenement->spontaneous() || imposeMaintenant())
-            break;
-        if (!fenetre_->isEnabled() && FenetreBureau::origine(fenetre_) != tenue_.origine)
-            retablirPlusTard();
-        else
-            propre_.origine = FenetreBureau::origine(fenetre_);
+        if (evenement->spontaneous() && !imposeMaintenant())
+            deplacee();
         break;
     case QEvent::Resize:
         dernierEstTaille_ = classer(static_cast<QResizeEvent *>(evenement));
@@ -297,6 +294,29 @@ bool Gardien::classer(const QResizeEvent *evenement)
         return false;
     }
     return true;
+}
+
+void Gardien::deplacee()
+{
+    const QPoint origine = FenetreBureau::origine(fenetre_);
+    if (!fenetre_->isEnabled() && origine != tenue_.origine) {
+        retablirPlusTard();
+        return;
+    }
+    propre_.origine = origine;
+    origineRapportee_ = true;
+}
+
+void Gardien::encadree()
+{
+    // The window system reports where the client area stands; the outer origin is that less the
+    // frame known then. A window manager may put the client into its frame before it publishes
+    // the frame's extents (openbox and icewm under load), or so late that the window has already
+    // gone on without them: a place read with no frame or the wrong one would send the window
+    // off by its frame at the next return from an imposed state. It is read again with the
+    // frame known now.
+    if (origineRapportee_ && fenetre_ && fenetre_->isEnabled() && !imposeMaintenant())
+        propre_.origine = FenetreBureau::origine(fenetre_);
 }
 
 void Gardien::retablirPlusTard()

@@ -69,6 +69,7 @@ public:
     {
         tenue_.origine = origine;
         propre_.origine = origine;
+        origineRapportee_ = false;
     }
     void rattacher(QWidget *proprietaire) { proprietaire_ = proprietaire; }
     /// Whether the last resize event of the window was a size event.
@@ -99,6 +100,9 @@ private:
     bool imposeMaintenant();
     /// Back at its own size and place, after a state the window manager imposed.
     void revenir();
+    /// The window system moved the window, out of any imposed state.
+    void deplacee();
+    void encadree();
     void retablirPlusTard();
     void sortirDeLIcone();
 
@@ -115,6 +119,7 @@ private:
     qint64 retourJusqua_ = 0;
     bool dernierEstTaille_ = true;
     bool retablissement_ = false;
+    bool origineRapportee_ = false; // propre_.origine read from the window system's report
     /// The last size assigned, since when, whether it is still to be checked, and how many times
     /// it was asked again.
     qint64 demandeA_ = 0;

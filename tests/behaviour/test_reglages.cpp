@@ -105,6 +105,7 @@ private slots:
     void premierOKSansFichierNeBougePas();
     void policesDuPanneauALaPremiereApparition_data();
     void policesDuPanneauALaPremiereApparition();
+    void textesDeLAlarmeFaitsALaPremiereApparition();
     void reduiteParLeBureau_data();
     void reduiteParLeBureau();
     void decocherAlarme1_data();
@@ -446,6 +447,45 @@ void TestReglages::policesDuPanneauALaPremiereApparition()
     QCOMPARE(boites.size(), 2);
     for (const ZoneTexte *texte : boites)
         QCOMPARE(texte->font().pointSizeF(), 14.25);
+}
+
+void TestReglages::textesDeLAlarmeFaitsALaPremiereApparition()
+{
+    // Loaded hidden at start-up, the panel has not made its alarm's text boxes: the load sequence
+    // filled what stands for them. Shown, it has them, holding what was loaded, in their place
+    // among the frame's controls for Tab and for assistive technologies.
+    Programme p(Exemple);
+    QVERIFY(p.formulaires.optionChargee());
+    FormOption &panneau = p.formulaires.option();
+    QVERIFY(!panneau.TexteHeure.faite());
+    QVERIFY(!panneau.TexteMinute.faite());
+    QVERIFY(panneau.FrameAlarme1->findChildren<ZoneTexte *>().isEmpty());
+    QCOMPARE(panneau.TexteHeure.Text(), QStringLiteral("07"));
+    QCOMPARE(panneau.TexteMinute.Text(), QStringLiteral("30"));
+
+    p.ouvrir();
+    QVERIFY(panneau.TexteHeure.faite());
+    QVERIFY(panneau.TexteMinute.faite());
+    const QList<QWidget *> dansLOrdre{panneau.CheckAlarme1, panneau.TexteHeure,
+                                      panneau.VScrollHeure, panneau.TexteMinute,
+                                      panneau.VScrollMinute};
+    QCOMPARE(panneau.FrameAlarme1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), dansLOrdre);
+    // Tab goes from the alarm's box to its hour, its minute, then on to the colours.
+    const auto suivante = [](QWidget *w) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        return w;
+    };
+    QCOMPARE(suivante(panneau.CheckAlarme1), panneau.TexteHeure.zone());
+    QCOMPARE(suivante(panneau.TexteHeure), panneau.TexteMinute.zone());
+    QCOMPARE(suivante(panneau.TexteMinute), panneau.Option1->button(0));
+    QVERIFY(panneau.TexteHeure->isVisible());
+    QCOMPARE(panneau.TexteHeure->Text(), QStringLiteral("07"));
+    QCOMPARE(panneau.TexteMinute->Text(), QStringLiteral("30"));
+    QCOMPARE(panneau.TexteHeure->maxLength(), 2);
+    QCOMPARE(panneau.TexteHeure->accessibleName(), QStringLiteral("Heure de l'alarme 1"));
+    QCOMPARE(panneau.TexteMinute->accessibleName(), QStringLiteral("Minute de l'alarme 1"));
 }
 
 void TestReglages::reduiteParLeBureau_data()

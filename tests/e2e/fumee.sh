@@ -56,7 +56,7 @@ sauvegardes=$(sauvegardes)
 
 ouvrir_reglages "$horloge"
 # While the panel is open the clock keeps its frame, its size and its place.
-sleep 1
+sleep 1 # bounds an absence: nothing changes them within that time
 [ "$(taille_exterieure "$horloge")" = "$exterieur" ] && [ "$(origine_cadre "$horloge")" = "$origine" ] ||
     echec "l'horloge est passée de $exterieur en $origine à $(taille_exterieure "$horloge") en $(origine_cadre "$horloge") avec les réglages ouverts"
 read -r pg pd ph pb < <(cadre "$PANNEAU")
@@ -65,7 +65,10 @@ fermer_reglages
 [ "$(taille_exterieure "$horloge")" = "$exterieur" ] ||
     echec "l'horloge fait $(taille_exterieure "$horloge") après les réglages au lieu de $exterieur"
 
-sleep 1.2 # a tick captures the place
+# The panel closed, the clock stands where it stood before it opened, and closing it records that.
+a_sa_place() { [ "$(origine_cadre "$horloge")" = "$origine" ]; }
+attendre 5 a_sa_place ||
+    echec "l'horloge est en $(origine_cadre "$horloge") après les réglages au lieu de $origine"
 read -r x y < <(origine_cadre "$horloge")
 fermer "$horloge"
 if [ "$GESTIONNAIRE_FENETRES" = weston ]; then

@@ -130,6 +130,9 @@ bus_de_session() {
 # metacity and icewm), which is awaited until it has left.
 demarrer_gestionnaire() {
     local remplacer=() precedent=${GESTIONNAIRE_PID:-}
+    # ORVO_PRECHARGE_GESTIONNAIRE: a library loaded into the window manager (and the test's
+    # own clients this starts), to change what it does (extents_tardifs.cpp).
+    [ -z "${ORVO_PRECHARGE_GESTIONNAIRE:-}" ] || local -x LD_PRELOAD="$ORVO_PRECHARGE_GESTIONNAIRE"
     [ "${1:-}" != remplacer ] || remplacer=(--replace)
     case "$GESTIONNAIRE_FENETRES" in
     openbox)

@@ -13,7 +13,9 @@ lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
 attendre 5 sh -c "xprop -id $horloge _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE" \
     || echec "la fenêtre de l'horloge n'offre pas la fermeture: $(actions "$horloge")"
-sleep 1.2 # past the first refit
+# Framed and refitted around the face: 176 pixels wide with its frame on every desktop here.
+ajustee() { [ "$(taille_exterieure "$horloge" | cut -dx -f1)" = 176 ]; }
+attendre 10 ajustee || echec "l'horloge n'est pas ajustée au cadran: $(taille_exterieure "$horloge")"
 offert=$(actions "$horloge")
 dehors=$(taille_exterieure "$horloge")
 
@@ -32,7 +34,7 @@ place_reglages() {
         [ "$xc" -eq 4 ] && [ $((yp + haut + hauteur + bas)) -eq "$y0" ]
     }
     attendre 3 place || true
-    sleep 0.5 # the frame's arrival, and any late move by the window manager
+    sleep 0.5 # bounds an absence: no late move by the window manager once the panel stands there
     place || echec "ouverture $1: zone client des réglages à x = $xc au lieu de 4, bas à $((yp + haut + hauteur + bas)) au lieu du haut de l'horloge, $y0"
 }
 
@@ -40,12 +42,12 @@ ouvrir_reglages "$horloge"
 place_reglages 1
 
 # The clock takes no input while the panel is open, and keeps its frame.
-sleep 0.5
+sleep 0.5 # bounds an absence: nothing changes the clock's frame or size within that time
 [ "$(actions "$horloge")" = "$offert" ] || echec "l'horloge désactivée offre autre chose: $(actions "$horloge")"
 [ "$(taille_exterieure "$horloge")" = "$dehors" ] \
     || echec "taille extérieure $(taille_exterieure "$horloge") au lieu de $dehors, réglages ouverts"
 wmctrl -i -c "$horloge"
-sleep 0.5
+sleep 0.5 # bounds an absence: the clock does not close within that time
 kill -0 "$HORLOGE_PID" 2>/dev/null || echec "l'horloge s'est fermée pendant que les réglages étaient ouverts"
 read -r x0 y0 < <(origine_cadre "$horloge")
 # A drag of its title bar, as a user would move it.
@@ -62,7 +64,7 @@ if reduit_ou_agrandit "$(actions "$PANNEAU")"; then
     echec "les réglages offrent réduction ou agrandissement: $(actions "$PANNEAU")"
 fi
 wmctrl -i -c "$PANNEAU"
-sleep 0.5
+sleep 0.5 # bounds an absence: the panel does not close within that time
 [ -n "$(fenetre '^Reglages$')" ] || echec "les réglages se sont fermés sans OK"
 
 cliquer_twips "$PANNEAU" 1600 3900 # OK

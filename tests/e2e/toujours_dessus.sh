@@ -9,7 +9,7 @@ demarrer_x
 lancer_horloge
 
 horloge=$(attendre_fenetre '^Horloge Orvo$')
-sleep 0.3
+sleep 0.3 # bounds an absence: the clock does not put itself above within that time
 ! etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge est dessus dès le départ"
 read -r x0 y0 < <(origine_cadre "$horloge")
 ouvrir_reglages "$horloge"

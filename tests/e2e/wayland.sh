@@ -17,7 +17,10 @@ printf '%s\r\n' "$record" >"$TRAVAIL/config.cfg"
 # reports every one at 0,0: the record keeps the place it had.
 lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
-sleep 1.5 # past the refit and more ticks
+# Refitted: the client narrower than the design text's face (about 250 pixels) it had before; the
+# close saves the record as the clock then holds it.
+ajustee() { [ "$(xwininfo -id "$horloge" | sed -n 's/.*Width: *//p')" -lt 240 ]; }
+attendre 20 ajustee || echec "l'horloge n'est pas ajustée au cadran: $(xwininfo -id "$horloge" | grep -E 'Width|Height')"
 fermer "$horloge"
 [ "$(tr -d '\r' <"$TRAVAIL/config.cfg")" = "$record" ] ||
     echec "record changé par Xwayland: $(cat "$TRAVAIL/config.cfg")"
@@ -40,7 +43,8 @@ for essai in 1 2; do
         [ "$(date +%s)" -lt "$limite" ] || echec "pas de cadran à l'écran au lancement $essai: ${w}x$h"
         sleep 0.2
     done
-    sleep 1.5 # past the refit and more ticks
+    # No outside sign of the refit on the Wayland side: the record is read after it and more ticks.
+    sleep 1.5 # bounds an absence: the refit and more ticks leave the record unchanged
     kill -TERM "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"
     [ "$(tr -d '\r' <"$TRAVAIL/config.cfg")" = "$record" ] ||
