@@ -7,7 +7,8 @@
 # of the first two ticks come (one second, ideally).
 # Usage: bench/ponctualite_alarme.sh [EXECUTABLE [RUNS]]
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-set -- "${1:-$racine/build/horloge-orvo}" "${2:-7}"
+# The clock runs in a folder of its own: a relative path is made absolute first.
+set -- "$(realpath "${1:-$racine/build/horloge-orvo}")" "${2:-7}"
 tours="$2"
 source "$racine/tests/e2e/lib.sh" "$1"
 demarrer_x

@@ -2,6 +2,7 @@
 #include "clock/Cadran.h"
 
 #include "platform/CasesSurServeur.h"
+#include "platform/MemoireLibre.h"
 #include "toolkit/Accessibilite.h"
 
 #include <QAccessible>
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +67,14 @@ public:
     /// Cuts, ahead of time, the pictures a coming text lacks, so that showing it draws from
     /// pictures only. Only a text whose characters would stand where the shown one's do.
     void preparerTexte(const QString &texte);
+    /// Forgets what was worked out from the label's settings (whether it lays its text in
+    /// cells, what the last preparation found), after a change of a setting that places the
+    /// text and sends the label no event (alignment, margin, indent).
+    void reglagesChanges()
+    {
+        pret_ = {};
+        enCasesMemo_ = -1;
+    }
 
     /// Fits the face to its text, as auto-size does. A text whose characters stand where those
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
@@ -113,6 +123,7 @@ private:
     /// Whether the label's settings lay its text in cells (left-aligned, one line, plain, no
     /// decorations or spacing); bordsDe() gives the cells of a text once that is known.
     bool enCases() const;
+    bool calculerEnCases() const;
     QVector<qreal> bordsDe(const QString &texte) const;
     qreal avance(QChar c) const;
     bool sansCrenage(QChar gauche, QChar droite) const;
@@ -175,6 +186,18 @@ private:
     bool dessinEntier_ = false;
     mutable QRect contenu_;
     mutable qreal echelle_ = 0;
+    bool cleVerifiee_ = false;     // the key matches the label, checked since the last change event
+    mutable int enCasesMemo_ = -1; // enCases(), -1 until worked out
+    /// What the last preparation found: the coming text can replace the shown one in place, each
+    /// changed character drawn from its picture in place of a faithful one, in these cells. Kept
+    /// until the shown text changes or an event says the cells or the pictures may have.
+    struct Pret
+    {
+        QString texte;
+        QString montre;
+        QVector<qreal> bords;
+    };
+    Pret pret_;
     CasesSurServeur *serveur_;
 };
 
@@ -199,7 +222,16 @@ void Cadran::Face::setText(const QString &texte)
     QLabel::setText(texte);
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QVector<qreal> b;
-    if (changementsSurPlace(avant, texte, b)) {
+    bool surPlace = false;
+    if (!pret_.bords.isEmpty() && pret_.texte == texte && pret_.montre == avant && atlasAJour()) {
+        // The preparation for this text found it can replace the one shown in place.
+        b = pret_.bords;
+        surPlace = true;
+    } else {
+        surPlace = changementsSurPlace(avant, texte, b);
+    }
+    pret_ = {};
+    if (surPlace) {
         if (copierSurServeur(avant, texte, b))
             return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
@@ -219,6 +251,7 @@ void Cadran::Face::setText(const QString &texte)
 
 void Cadran::Face::preparerTexte(const QString &texte)
 {
+    pret_ = {};
     if (!isVisible() || !atlasAJour())
         return;
     const QString montre = text();
@@ -228,20 +261,35 @@ void Cadran::Face::preparerTexte(const QString &texte)
     if (b.isEmpty() || b != bordsDe(montre))
         return;
     bool manque = false;
-    for (qsizetype i = 0; i < texte.size() && !manque; ++i)
-        manque = !cases_.contains(cleDeCase(texte.at(i), b[i]));
-    if (!manque)
+    bool fideles = true;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
+        manque = manque || image == cases_.constEnd();
+        fideles = fideles && (image == cases_.constEnd() || image->fidele);
+    }
+    if (manque) {
+        // Drawn with the coming text in the shown one's place, and the shown one put back, with
+        // nothing painted on the screen meanwhile.
+        const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        QLabel::setText(texte);
+        setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+        fideles = preparer(texte, b);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        QLabel::setText(montre);
+        setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+    }
+    // The tick that shows the text then checks nothing again: what changementsSurPlace() asks.
+    if (!fideles)
         return;
-    // Drawn with the coming text in the shown one's place, and the shown one put back, with
-    // nothing painted on the screen meanwhile.
-    const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    QLabel::setText(texte);
-    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
-    preparer(texte, b);
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    QLabel::setText(montre);
-    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i) == montre.at(i))
+            continue;
+        const auto ancienne = cases_.constFind(cleDeCase(montre.at(i), b[i]));
+        if (ancienne == cases_.constEnd() || !ancienne->fidele)
+            return;
+    }
+    pret_ = {texte, montre, b};
 }
 
 bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres,
@@ -375,6 +423,11 @@ void Cadran::Face::changeEvent(QEvent *evenement)
         bordsMemo_.clear();
         bordsAjustes_.clear();
         break;
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        cleVerifiee_ = false;
+        pret_ = {};
+        break;
     default:
         break;
     }
@@ -399,6 +452,9 @@ void Cadran::Face::oublierGeometrie()
 {
     contenu_ = QRect();
     echelle_ = 0;
+    cleVerifiee_ = false;
+    pret_ = {};
+    enCasesMemo_ = -1;
 }
 
 bool Cadran::Face::event(QEvent *evenement)
@@ -469,6 +525,15 @@ QVector<qreal> Cadran::Face::bords(const QString &texte) const
 
 bool Cadran::Face::enCases() const
 {
+    // Asked several times a tick: kept until an event or one of the face's setters says the
+    // label's settings may have changed.
+    if (enCasesMemo_ < 0)
+        enCasesMemo_ = calculerEnCases() ? 1 : 0;
+    return enCasesMemo_ == 1;
+}
+
+bool Cadran::Face::calculerEnCases() const
+{
     const QFont &police = font();
     const Qt::Alignment horizontal = QStyle::visualAlignment(Qt::LeftToRight, alignment()) &
                                      ~Qt::AlignAbsolute & Qt::AlignHorizontal_Mask;
@@ -488,6 +553,26 @@ QVector<qreal> Cadran::Face::bordsDe(const QString &texte) const
             return m.bords;
     }
     Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
+    // The next second's text mostly differs from the last one measured by a digit or two of the
+    // same advance, next to which nothing kerns: its cells are then that text's.
+    const Mesure &derniere = mesures_[1 - derniereMesure_];
+    if (derniere.origine == origine && !derniere.bords.isEmpty() &&
+        derniere.texte.size() == texte.size() && asciiSimple(texte)) {
+        bool memes = true;
+        const qsizetype n = texte.size();
+        for (qsizetype i = 0; i < n && memes; ++i) {
+            const QChar c = texte.at(i);
+            if (c == derniere.texte.at(i))
+                continue;
+            memes = avance(c) == avance(derniere.texte.at(i)) &&
+                    (i == 0 || sansCrenage(texte.at(i - 1), c)) &&
+                    (i + 1 == n || sansCrenage(c, texte.at(i + 1)));
+        }
+        if (memes) {
+            mesure = Mesure{texte, origine, derniere.bords};
+            return mesure.bords;
+        }
+    }
     mesure = Mesure{texte, origine, {}};
     if (!asciiSimple(texte) && (Qt::mightBeRichText(texte) || texte.isRightToLeft()))
         return {};
@@ -518,6 +603,11 @@ QRect Cadran::Face::rectDeCase(const QVector<qreal> &b, int i) const
 
 bool Cadran::Face::atlasAJour()
 {
+    // Asked twice a tick: once checked, the key holds until an event says what it depends on may
+    // have changed (the font, the colours, the enabled state, the style, the geometry). Whether
+    // the face fills its background sends no event to the label: it is asked every time.
+    if (cleVerifiee_)
+        return parentWidget()->autoFillBackground();
     const QPalette &couleurs = palette();
     const QBrush &chiffres = couleurs.brush(foregroundRole());
     const QBrush &fond = couleurs.brush(backgroundRole());
@@ -531,7 +621,7 @@ bool Cadran::Face::atlasAJour()
     const QRgb rgbFond = fond.color().rgb();
     const qreal e = echelle();
     const bool actif = isEnabled();
-    // Asked twice a tick: the key is compared field by field before one is built.
+    cleVerifiee_ = true;
     if (cle_.chiffres == rgbChiffres && cle_.fond == rgbFond && cle_.echelle == e &&
         cle_.actif == actif && cle_.contenu.topLeft() == contenu.topLeft() &&
         cle_.contenu.height() == contenu.height() && cle_.police == font())
@@ -541,6 +631,7 @@ bool Cadran::Face::atlasAJour()
     if (!(cle == cle_)) {
         cases_.clear();
         serveur_->vider();
+        pret_ = {};
         cle_ = cle;
     }
     return true;
@@ -563,8 +654,10 @@ bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
     // pixels depend on where a glyph lies, so each picture is cut from there and serves only
     // there. Only the cells that lack a picture are painted: the clip leaves their pixels as
     // they are and spares drawing the others.
+    // The drawing lives only as long as the cutting: its pages go back to the system after it,
+    // so that the heap does not grow by a face's worth at each new character.
     const qreal e = cle_.echelle;
-    QImage entier(QSize(width(), height()) * e, QImage::Format_RGB32);
+    QImage entier = MemoireLibre::imageAPart(QSize(width(), height()) * e, QImage::Format_RGB32);
     entier.setDevicePixelRatio(e);
     dessinEntier_ = true;
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
@@ -596,7 +689,7 @@ bool Cadran::Face::preparer(const QString &texte, const QVector<qreal> &b)
         morceau.setDevicePixelRatio(e);
         if (dedans && serveur_->disponible())
             serveur_->deposer(cle, morceau);
-        cases_.insert(cle, Case{QPixmap::fromImage(morceau), dedans});
+        cases_.insert(cle, Case{QPixmap::fromImage(std::move(morceau)), dedans});
         fidele = fidele && dedans;
     }
     return fidele;
@@ -653,6 +746,11 @@ Cadran::Cadran(QWidget *parent) : Cliquable<QWidget>(parent), face_(new Face(thi
     // The label only draws: the face takes the pointer, the focus and the tool tip.
     face_->setAttribute(Qt::WA_TransparentForMouseEvents);
     face_->setFocusPolicy(Qt::NoFocus);
+    // WORKAROUND: QLabel::setText builds and sends a name-change event to assistive technologies
+    // at every change of a label that has no accessible name of its own, whether any listens or
+    // not. The label that draws is no part of the accessible tree (the face stands for it and
+    // says its text): a name of its own spares each tick that event.
+    face_->setAccessibleName(QStringLiteral("Cadran"));
 }
 
 Cadran::~Cadran() = default;
@@ -683,29 +781,34 @@ Qt::Alignment Cadran::alignment() const
 void Cadran::setAlignment(Qt::Alignment alignement)
 {
     face_->setAlignment(alignement);
+    face_->reglagesChanges();
 }
 
 void Cadran::setMargin(int marge)
 {
     face_->setMargin(marge);
+    face_->reglagesChanges();
     updateGeometry();
 }
 
 void Cadran::setIndent(int retrait)
 {
     face_->setIndent(retrait);
+    face_->reglagesChanges();
     updateGeometry();
 }
 
 void Cadran::setFrameStyle(int style)
 {
     face_->setFrameStyle(style);
+    face_->reglagesChanges();
     updateGeometry();
 }
 
 void Cadran::setLineWidth(int largeur)
 {
     face_->setLineWidth(largeur);
+    face_->reglagesChanges();
     updateGeometry();
 }
 

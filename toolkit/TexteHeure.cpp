@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/TexteHeure.h"
 
+#include <algorithm>
+
 namespace {
 /// Removes the time-zone fields ("t" and its longer forms) from a time format, with the spaces
 /// around them; quoted text is kept as it stands.
@@ -80,18 +82,24 @@ QString HeureLongue::operator()(QTime heure) const
 
 QString HeureLongue::ecrire(QTime heure) const
 {
-    QString texte;
-    texte.reserve(motif_.size() + 3);
+    // Written in place into a text long enough for any time: a tick makes one every second.
+    qsizetype longueur = 0;
+    for (const Morceau &m : morceaux_)
+        longueur += m.champ == 0 ? m.separateur.size() : 2;
+    QString texte(longueur, Qt::Uninitialized);
+    QChar *const debut = texte.data();
+    QChar *c = debut;
     for (const Morceau &m : morceaux_) {
         if (m.champ == 0) {
-            texte += m.separateur;
+            c = std::copy(m.separateur.cbegin(), m.separateur.cend(), c);
             continue;
         }
         const int valeur =
             m.champ == u'H' ? heure.hour() : (m.champ == u'm' ? heure.minute() : heure.second());
         if (m.deuxChiffres || valeur >= 10)
-            texte += QChar(u'0' + valeur / 10);
-        texte += QChar(u'0' + valeur % 10);
+            *c++ = QChar(u'0' + valeur / 10);
+        *c++ = QChar(u'0' + valeur % 10);
     }
+    texte.truncate(c - debut);
     return texte;
 }

@@ -99,6 +99,34 @@ int gaucheDe(const QWidget &cadran, const QString &texte, int place)
     return qFloor(QFontMetricsF(cadran.font()).horizontalAdvance(texte.left(place)));
 }
 
+/// Settings that move or size a label's text, most of them without a change event.
+enum class Reglage { Marge, Retrait, Cadre, MargesDuContenu, PolicePlusGrande };
+
+template <typename Libelle> void regler(Libelle &libelle, Reglage reglage)
+{
+    switch (reglage) {
+    case Reglage::Marge:
+        libelle.setMargin(7);
+        break;
+    case Reglage::Retrait:
+        libelle.setIndent(11);
+        break;
+    case Reglage::Cadre:
+        libelle.setFrameStyle(QFrame::Box | QFrame::Plain);
+        libelle.setLineWidth(3);
+        break;
+    case Reglage::MargesDuContenu:
+        libelle.setContentsMargins(5, 4, 3, 2);
+        break;
+    case Reglage::PolicePlusGrande: {
+        QFont police = libelle.font();
+        police.setPointSize(police.pointSize() + 1);
+        libelle.setFont(police);
+        break;
+    }
+    }
+}
+
 QString chiffreDifferent(const QString &texte, int position)
 {
     QString autre = texte;
@@ -115,11 +143,15 @@ private slots:
     void echelle();
     void memesPixelsQuUnLibelle_data();
     void memesPixelsQuUnLibelle();
+    void apresUnTexteDeMemeLongueur_data();
+    void apresUnTexteDeMemeLongueur();
     void seulsLesCaracteresChangesSontRepeints_data();
     void seulsLesCaracteresChangesSontRepeints();
     void imagesRefaitesAuChangementDeSchemaOuDeTaille();
     void preparationDeLaSecondeSuivante_data();
     void preparationDeLaSecondeSuivante();
+    void preparationOublieeAuChangementDeReglage_data();
+    void preparationOublieeAuChangementDeReglage();
     void tailleSuitLeTexte_data();
     void tailleSuitLeTexte();
     void tailleSuitLesReglagesDuLibelle_data();
@@ -174,6 +206,53 @@ void TestCadran::memesPixelsQuUnLibelle()
     cadran.setText(QStringLiteral("00:00:00"));
     cadran.setText(texte);
     QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+}
+
+void TestCadran::apresUnTexteDeMemeLongueur_data()
+{
+    // Texts of one length shown one after the other, each character of the advance of the one it
+    // replaces: a text's cells are those of the text before only where nothing kerns, and the
+    // face takes each text's own size and pixels.
+    QTest::addColumn<QStringList>("textes");
+    QTest::addColumn<QList<bool>>("crenages"); // whether each text has a pair that kerns
+    QTest::newRow("digits that do not kern")
+        << QStringList{QStringLiteral("07:05:42"), QStringLiteral("07:05:43"),
+                       QStringLiteral("07:05:52")}
+        << QList<bool>{false, false, false};
+    QTest::newRow("a letter that kerns with the next")
+        << QStringList{QStringLiteral("07:05:0T"), QStringLiteral("07:05:LT"),
+                       QStringLiteral("07:05:L0")}
+        << QList<bool>{false, true, false};
+    QTest::newRow("a letter that kerns with the one before")
+        << QStringList{QStringLiteral("07:05:T0"), QStringLiteral("07:05:Ta"),
+                       QStringLiteral("07:05:0a")}
+        << QList<bool>{false, true, false};
+}
+
+void TestCadran::apresUnTexteDeMemeLongueur()
+{
+    QFETCH(QStringList, textes);
+    QFETCH(QList<bool>, crenages);
+
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    const QFontMetricsF mesure(cadran.font());
+    const auto creneQuelquePart = [&mesure](const QString &texte) {
+        qreal somme = 0;
+        for (const QChar c : texte)
+            somme += mesure.horizontalAdvance(c);
+        return mesure.horizontalAdvance(texte) != somme;
+    };
+    for (qsizetype t = 0; t < textes.size(); ++t) {
+        QCOMPARE(creneQuelquePart(textes.at(t)), crenages.at(t));
+        cadran.setText(textes.at(t));
+        cadran.ajusterTaille();
+        QLabel libelle;
+        libelle.setFont(cadran.font());
+        libelle.setText(textes.at(t));
+        QCOMPARE(cadran.size(), libelle.sizeHint());
+        QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    }
 }
 
 void TestCadran::seulsLesCaracteresChangesSontRepeints_data()
@@ -315,6 +394,45 @@ void TestCadran::preparationDeLaSecondeSuivante()
     QCOMPARE(cadran.rendus(), rendus + 1);
 }
 
+void TestCadran::preparationOublieeAuChangementDeReglage_data()
+{
+    QTest::addColumn<Reglage>("reglage");
+    QTest::newRow("a margin") << Reglage::Marge;
+    QTest::newRow("an indent") << Reglage::Retrait;
+    QTest::newRow("a frame") << Reglage::Cadre;
+    QTest::newRow("contents margins") << Reglage::MargesDuContenu;
+    QTest::newRow("a larger font") << Reglage::PolicePlusGrande;
+}
+
+void TestCadran::preparationOublieeAuChangementDeReglage()
+{
+    // The next second is prepared, then a setting moves the text before that second shows: the
+    // cells the preparation found are no longer the text's. What the screen shows after that
+    // second's partial repaint is the face drawn whole.
+    QFETCH(Reglage, reglage);
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    // Room in the window for the face the setting makes larger (a size the user gives steps no
+    // font while the window is not being refitted).
+    l.etat.AjusterFenetre = false;
+    l.horloge().resize(l.horloge().size() + QSize(40, 20));
+    QVERIFY(QTest::qWaitForWindowExposed(&l.horloge()));
+    if (cadran.devicePixelRatioF() != 1)
+        QSKIP("the offscreen platform's window grab does not follow a scale factor");
+    cadran.setText(QStringLiteral("07:05:42"));
+    cadran.ajusterTaille();
+    QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+    cadran.preparerTexte(QStringLiteral("07:05:43"));
+
+    regler(cadran, reglage);
+    cadran.ajusterTaille();
+    // The repaint the setting asked for is over before the next second shows.
+    QTRY_COMPARE(aLEcran(cadran), rendu(cadran));
+    cadran.setText(QStringLiteral("07:05:43"));
+    cadran.ajusterTaille();
+    QTRY_COMPARE(aLEcran(cadran), rendu(cadran));
+}
+
 void TestCadran::tailleSuitLeTexte_data()
 {
     QTest::addColumn<QString>("avant");
@@ -359,49 +477,31 @@ void TestCadran::tailleSuitLeTexte()
 
 void TestCadran::tailleSuitLesReglagesDuLibelle_data()
 {
-    // Settings that move or size the label's text, most of them without a change event.
-    QTest::addColumn<int>("reglage");
-    QTest::newRow("a margin") << 0;
-    QTest::newRow("an indent") << 1;
-    QTest::newRow("a frame") << 2;
-    QTest::newRow("contents margins") << 3;
+    QTest::addColumn<Reglage>("reglage");
+    QTest::newRow("a margin") << Reglage::Marge;
+    QTest::newRow("an indent") << Reglage::Retrait;
+    QTest::newRow("a frame") << Reglage::Cadre;
+    QTest::newRow("contents margins") << Reglage::MargesDuContenu;
 }
 
 void TestCadran::tailleSuitLesReglagesDuLibelle()
 {
     // The same text fitted at every tick, then a setting of the label changes: the next fit
     // gives the plain label's size with that setting.
-    QFETCH(int, reglage);
-    const auto regler = [reglage](auto &libelle) {
-        switch (reglage) {
-        case 0:
-            libelle.setMargin(7);
-            break;
-        case 1:
-            libelle.setIndent(11);
-            break;
-        case 2:
-            libelle.setFrameStyle(QFrame::Box | QFrame::Plain);
-            libelle.setLineWidth(3);
-            break;
-        default:
-            libelle.setContentsMargins(5, 4, 3, 2);
-            break;
-        }
-    };
+    QFETCH(Reglage, reglage);
 
     Lancement l(0, 48);
     Cadran &cadran = l.cadran();
     cadran.setText(QStringLiteral("07:05"));
     cadran.ajusterTaille();
     cadran.ajusterTaille();
-    regler(cadran);
+    regler(cadran, reglage);
     cadran.setText(QStringLiteral("07:05"));
     cadran.ajusterTaille();
 
     QLabel libelle;
     libelle.setFont(cadran.font());
-    regler(libelle);
+    regler(libelle, reglage);
     libelle.setText(QStringLiteral("07:05"));
     QCOMPARE(cadran.size(), libelle.sizeHint());
 }
