@@ -220,8 +220,11 @@ void FormHorloge::ecrireHeure(QTime maintenant)
 void FormHorloge::reajuster()
 {
     // Until the window manager has framed the window its outer size is unknown: only the refit
-    // waits for the frame.
-    if (!etat_.AjusterFenetre || !FenetreBureau::encadree(this) || FenetreBureau::etatImpose(this))
+    // waits for the frame. A refit during a drag of the frame is made at once, unless the window
+    // manager would answer it with sizes of its own that step the digits: it then waits for the
+    // drag's end.
+    if (!etat_.AjusterFenetre || !FenetreBureau::encadree(this) ||
+        FenetreBureau::etatImpose(this) || FenetreBureau::tailleDeformee(this))
         return;
     // Two assignments, height first: each runs the size event with one dimension changed.
     const QSizeF marges = margesDuCadran();

@@ -105,6 +105,12 @@ bool FenetreBureau::etatImpose(const QWidget *fenetre)
     return g && g->impose();
 }
 
+bool FenetreBureau::tailleDeformee(const QWidget *fenetre)
+{
+    return Gardien::de(fenetre) && BureauX11::gestionnaireDeformeEnGlissement() &&
+           BureauX11::boutonTenu();
+}
+
 bool FenetreBureau::evenementDeTaille(const QWidget *fenetre)
 {
     Gardien *g = Gardien::de(fenetre);

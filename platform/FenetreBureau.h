@@ -77,6 +77,11 @@ void deplacer(QWidget *fenetre, const QPoint &origine);
 /// place, size and frame then are not its own, and are neither recorded nor refitted.
 bool etatImpose(const QWidget *fenetre);
 
+/// True while the program's own assignment of a size would be answered with sizes the user never
+/// made: the window manager drags the frame (a button is held) and is one that does so (mutter).
+/// An assignment that can wait (a refit) waits for the drag's end.
+bool tailleDeformee(const QWidget *fenetre);
+
 /// Asked from the window's resizeEvent(): true when the resize event it handles is a size event,
 /// the program's own assignment or a change the user made with the frame of an enabled window.
 /// The window system's replies to the program's assignments, and the frame's arrival, are not.

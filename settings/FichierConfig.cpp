@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -253,6 +254,36 @@ Issue parTemporaire(const Cible &cible, const QByteArray &ligne)
     return {erreur};
 }
 
+/// A save of the very record the file already holds (the start-up saves, one per setting the
+/// load sequence puts back, each write what was read): the same bytes written over themselves.
+/// The save happens as any other (the file is written and closed, its time changes, the sync is
+/// made or deferred alike), and nothing the disk holds changes on the way, so no state of it can
+/// be torn; no new file is made, and no old one freed, which on most file systems costs more
+/// than the rest of the save. Only a regular file with one link, the very one checked, readable
+/// and holding exactly that record. Returns 0 or errno, or nothing where it is not such a save.
+std::optional<int> memeRecord(const Cible &cible, const QByteArray &ligne)
+{
+    if (!cible.existe || cible.etat.st_size != ligne.size() || cible.etat.st_nlink != 1)
+        return std::nullopt;
+    Descripteur fichier(::openat(cible.dossier.fd(), cible.nom.constData(),
+                                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fichier.valide() || verifierOuvert(fichier.fd(), &cible.etat, false) != 0)
+        return std::nullopt;
+    QByteArray lu(ligne.size() + 1, Qt::Uninitialized);
+    ssize_t lus = 0;
+    do
+        lus = ::pread(fichier.fd(), lu.data(), size_t(lu.size()), 0);
+    while (lus < 0 && errno == EINTR);
+    if (lus != ligne.size() || QByteArrayView(lu.constData(), lus) != ligne)
+        return std::nullopt;
+    // A temporary file left by a killed save goes at the next save, whichever way it writes.
+    retirerTemporaire(cible);
+    if (!toutEcrire(fichier.fd(), ligne, 0) || !synchroniserOuDifferer(fichier.fd()) ||
+        !fichier.fermer())
+        return erreurSysteme();
+    return 0;
+}
+
 /// The first record, written straight into a new file, where there is no file yet and the
 /// temporary name is refused (someone else holds it). Returns 0 or errno; on failure no file
 /// is left.
@@ -396,7 +427,10 @@ bool FichierConfig::Sauve(const ConfigHorloge &rec, qint16 couleur)
         ::faccessat(cible.dossier.fd(), cible.nom.constData(), W_OK,
                     AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         erreur = erreurSysteme();
-    if (erreur == 0) {
+    const std::optional<int> memes = erreur == 0 ? memeRecord(cible, ligne) : std::nullopt;
+    if (memes) {
+        erreur = *memes;
+    } else if (erreur == 0) {
         const Issue issue = parTemporaire(cible, ligne);
         erreur = issue.erreur;
         if (erreur != 0 && cible.existe)

@@ -139,6 +139,12 @@ void BureauX11::oublier(const Gardien *gardien)
     EcouteX11::instance().desinscrire(gardien);
 }
 
+bool BureauX11::gestionnaireDeformeEnGlissement()
+{
+    xcb_connection_t *c = connexion();
+    return c && EcouteX11::instance().gestionnaireDeformeEnGlissement(c);
+}
+
 bool BureauX11::gestionnairePlaceSeul()
 {
     xcb_connection_t *c = connexion();

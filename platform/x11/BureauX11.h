@@ -47,6 +47,10 @@ std::optional<QSize> taille(WId fenetre);
 /// True while a pointer button is held down (a window manager's drag of the frame lasts as long).
 bool boutonTenu();
 
+/// True when the X window manager answers a size asked while it drags the window's frame with
+/// sizes of its own, which the program would take for the user's.
+bool gestionnaireDeformeEnGlissement();
+
 /// Asks again for the mapped window's size `taille` (the window system's pixels), as the toolkit
 /// asked for it already: the toolkit sends nothing for a size it believes the window has.
 void redemanderTaille(WId fenetre, const QSize &taille);

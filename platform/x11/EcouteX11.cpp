@@ -44,6 +44,16 @@ bool EcouteX11::gestionnairePlaceSeul(xcb_connection_t *c)
     return *placeSeul_;
 }
 
+bool EcouteX11::gestionnaireDeformeEnGlissement(xcb_connection_t *c)
+{
+    // WORKAROUND: mutter answers a size asked while it drags the frame's corner with a size of
+    // its own, larger than the drag's by a constant (seen: 40 pixels wide, 106 high), then gives
+    // the drag's size back: two size changes the user never made, which would step the digits.
+    if (!deformeEnGlissement_)
+        deformeEnGlissement_ = nomDuGestionnaire(c) == "Mutter";
+    return *deformeEnGlissement_;
+}
+
 bool EcouteX11::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
 {
     if (type != "xcb_generic_event_t")
@@ -58,6 +68,7 @@ bool EcouteX11::nativeEventFilter(const QByteArray &type, void *message, qintptr
         if (e->window == racine(c) && e->atom == atome(c, "_NET_SUPPORTING_WM_CHECK")) {
             // A window manager came (or changed): the shown windows are typed for it again.
             placeSeul_.reset();
+            deformeEnGlissement_.reset();
             for (const QPointer<Gardien> &g : std::as_const(gardiens_)) {
                 if (g)
                     g->maintenant();

@@ -31,8 +31,12 @@ public:
     /// True when the X window manager puts windows where it likes and reports none of their
     /// places; asked of the window manager once, and again when another one takes over.
     bool gestionnairePlaceSeul(xcb_connection_t *c);
+    /// True when the X window manager answers a size asked while it drags the window's frame with
+    /// sizes of its own; asked of it once, and again when another one takes over.
+    bool gestionnaireDeformeEnGlissement(xcb_connection_t *c);
 
 private:
     QHash<xcb_window_t, QPointer<Gardien>> gardiens_;
     std::optional<bool> placeSeul_;
+    std::optional<bool> deformeEnGlissement_;
 };

@@ -58,6 +58,11 @@ void BureauX11::ecouter(WId, Gardien *) {}
 
 void BureauX11::oublier(const Gardien *) {}
 
+bool BureauX11::gestionnaireDeformeEnGlissement()
+{
+    return false;
+}
+
 bool BureauX11::gestionnairePlaceSeul()
 {
     return false;

@@ -178,6 +178,8 @@ private slots:
     void lecture();
     void sauveRemplaceLeFichier_data();
     void sauveRemplaceLeFichier();
+    void memeRecordEcritSurLuiMeme_data();
+    void memeRecordEcritSurLuiMeme();
     void disquePleinGardeLAncienRecord_data();
     void disquePleinGardeLAncienRecord();
     void sauveSurUnDossier();
@@ -268,6 +270,51 @@ void TestFichier::sauveRemplaceLeFichier()
 
     QCOMPARE(Bac::lireConfig(), LigneTypique);
     QCOMPARE(autresFichiers(), QStringList());
+}
+
+void TestFichier::memeRecordEcritSurLuiMeme_data()
+{
+    QTest::addColumn<QByteArray>("ancien");
+    QTest::addColumn<bool>("secondLien");
+    QTest::addColumn<bool>("memeFichier");
+    QTest::newRow("the record it holds: written over itself") << LigneTypique << false << true;
+    QTest::newRow("another record: a new file")
+        << QByteArray("0,0,,0,0,\"00\",\"00\",0,0,0\r\n") << false << false;
+    QTest::newRow("the record and more: a new file")
+        << QByteArray(LigneTypique + "\r\n") << false << false;
+    QTest::newRow("the record it holds, with a second hard link: a new file")
+        << LigneTypique << true << false;
+}
+
+void TestFichier::memeRecordEcritSurLuiMeme()
+{
+    // Saving the record the file holds writes it all the same (its time moves, a watcher sees a
+    // write), over itself; any other save replaces the file with a new one.
+    QFETCH(QByteArray, ancien);
+    QFETCH(bool, secondLien);
+    QFETCH(bool, memeFichier);
+    Bac bac;
+    Bac::ecrireConfig(ancien);
+    if (secondLien)
+        QCOMPARE(::link("config.cfg", "autre"), 0);
+    const timespec autrefois[2] = {{1000000000, 0}, {1000000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, "config.cfg", autrefois, 0), 0);
+    const ino_t avant = inode("config.cfg");
+    int sauvegardes = 0;
+    FichierConfig::observerSauvegardes([&sauvegardes] { ++sauvegardes; });
+    const auto fin = qScopeGuard([] { FichierConfig::observerSauvegardes({}); });
+
+    QVERIFY(FichierConfig::Sauve(typique(), 1));
+
+    QCOMPARE(sauvegardes, 1);
+    QCOMPARE(Bac::lireConfig(), LigneTypique);
+    QCOMPARE(inode("config.cfg") == avant, memeFichier);
+    struct stat etat = {};
+    QCOMPARE(::stat("config.cfg", &etat), 0);
+    QVERIFY(etat.st_mtim.tv_sec > autrefois[1].tv_sec);
+    QCOMPARE(autresFichiers(), secondLien ? QStringList{QStringLiteral("autre")} : QStringList());
+    if (secondLien)
+        QCOMPARE(inode("autre"), avant);
 }
 
 void TestFichier::disquePleinGardeLAncienRecord_data()

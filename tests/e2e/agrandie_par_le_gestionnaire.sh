@@ -26,13 +26,16 @@ dehors=$(taille_exterieure "$horloge")
 # revenue GESTE: after the gesture the clock stands again at its place and size, with no state
 # the window manager imposed, for two ticks in a row.
 revenue() {
-    local tenue=0 limite=$(($(date +%s) + 10))
+    local tenue=0 limite MICROSECONDES
+    microsecondes
+    limite=$((MICROSECONDES + 10000000))
     while [ "$tenue" -lt 2 ]; do
-        [ "$(date +%s)" -lt "$limite" ] || echec "après $1: l'horloge en $(origine_cadre "$horloge"), $(taille_exterieure "$horloge") au lieu de $place, $dehors ($(xprop -id "$horloge" _NET_WM_STATE))"
+        microsecondes
+        [ "$MICROSECONDES" -lt "$limite" ] || echec "après $1: l'horloge en $(origine_cadre "$horloge"), $(taille_exterieure "$horloge") au lieu de $place, $dehors ($(xprop -id "$horloge" _NET_WM_STATE))"
         if [ "$(origine_cadre "$horloge")" = "$place" ] && [ "$(taille_exterieure "$horloge")" = "$dehors" ] &&
             ! xprop -id "$horloge" _NET_WM_STATE | grep -q -E 'MAXIMIZED|FULLSCREEN|SHADED'; then
             tenue=$((tenue + 1))
-            sleep 1
+            sleep 1 # bounds an absence: it stays there a tick more
         else
             tenue=0
             sleep 0.05

@@ -14,7 +14,6 @@ lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
 attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
 
-largeur_client() { xwininfo -id "$id" | sed -n 's/.*Width: *//p'; }
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
 taille_client() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
 read -r gauche droite haut bas < <(cadre "$id")

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program icon as committed under assets/: every size is the size it says, and the "12:00"
 // sits inside its rounded frame without touching it.
+#include "platform/ImagesIcone.h"
+
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -51,6 +53,7 @@ private slots:
     void chiffresDansLeCadre_data();
     void chiffresDansLeCadre();
     void svgDansLeCadre();
+    void pixelsDuProgrammeCommeLesImages();
 };
 
 void TestIcone::chiffresDansLeCadre_data()
@@ -151,6 +154,21 @@ void TestIcone::svgDansLeCadre()
                                                        .arg(interieur.y())
                                                        .arg(interieur.width())
                                                        .arg(interieur.height())));
+    }
+}
+
+void TestIcone::pixelsDuProgrammeCommeLesImages()
+{
+    // The pictures built into the program are these files' pixels, in this order.
+    const QStringList fichiers{"horloge.png", "icones/horloge-orvo-16.png",
+                               "icones/horloge-orvo-22.png", "icones/horloge-orvo-48.png",
+                               "icones/horloge-orvo-64.png"};
+    const QList<QImage> integrees = imagesIconeProgramme();
+    QCOMPARE(integrees.size(), fichiers.size());
+    for (int i = 0; i < fichiers.size(); ++i) {
+        const QImage attendue(Assets + fichiers.at(i));
+        QVERIFY2(!attendue.isNull(), qPrintable(fichiers.at(i)));
+        QCOMPARE(integrees.at(i), attendue.convertToFormat(QImage::Format_ARGB32));
     }
 }
 
