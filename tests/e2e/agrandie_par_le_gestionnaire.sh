@@ -10,7 +10,7 @@ demarrer_x
 printf '0,48,3000,9000,0,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
 lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
-attendre 5 sh -c "xprop -id $horloge _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
+attendre 5 encadree "$horloge" || echec "l'horloge n'est pas encadrée"
 # With ORVO_PRECHARGE_GESTIONNAIRE the window manager told the clock where it stands in its frame
 # before it published the frame's extents: that place is the client area's, not the window's.
 if [ -n "${ORVO_PRECHARGE_GESTIONNAIRE:-}" ]; then

@@ -11,7 +11,7 @@ demarrer_x
 printf '0,48,,0,1,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
+attendre 10 encadree "$id" || echec "l'horloge n'est pas encadrée"
 
 taille_client() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 face() { xwd -silent -id "$id" | md5sum; }

@@ -10,7 +10,7 @@ id=$(attendre_fenetre '^Horloge Orvo')
 attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg sans gestionnaire de fenêtres"
 
 demarrer_gestionnaire
-attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" ||
+attendre 10 encadree "$id" ||
     echec "$GESTIONNAIRE_FENETRES n'a pas encadré l'horloge"
 attendre 5 sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE" ||
     echec "pas d'actions publiées"

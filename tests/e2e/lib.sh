@@ -349,6 +349,11 @@ cadre() {
     echo "$((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))"
 }
 
+# encadree ID: the window manager has published the frame it put around the window.
+encadree() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '= '
+}
+
 # Outer frame origin of a window, in pixels: "X Y" (the client's place less the frame's extents).
 origine_cadre() {
     local x y gauche haut

@@ -12,7 +12,7 @@ attendre 10 grep -q '^pret$' "$PRIVE/sauvegardes.log" || echec "le compteur de s
 sauvegardes() { grep -c '^sauvegarde' "$PRIVE/sauvegardes.log" || true; }
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 10 sh -c "xprop -id $id _NET_FRAME_EXTENTS | grep -q '= '" || echec "l'horloge n'est pas encadrée"
+attendre 10 encadree "$id" || echec "l'horloge n'est pas encadrée"
 
 hauteur_client() { xwininfo -id "$id" | sed -n 's/.*Height: *//p'; }
 taille_client() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
