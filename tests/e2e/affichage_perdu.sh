@@ -16,10 +16,10 @@ id=$(attendre_fenetre '^Horloge Orvo')
 empreinte() { import -window "$id" -depth 8 rgb:- 2>/dev/null | md5sum; }
 # attendre_ticks N: until the face has changed N times.
 attendre_ticks() {
-    local n=0 avant apres limite=$(($(date +%s) + 20))
+    local n=0 avant apres limite=$(($(secondes) + 20))
     avant=$(empreinte)
     while [ "$n" -lt "$1" ]; do
-        [ "$(date +%s)" -lt "$limite" ] || echec "le cadran ne change plus"
+        [ "$(secondes)" -lt "$limite" ] || echec "le cadran ne change plus"
         apres=$(empreinte)
         if [ "$apres" != "$avant" ]; then
             n=$((n + 1))

@@ -53,7 +53,7 @@ xdotool mousemove --window "$notice" 92 68 click 1
 attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
     || echec "la notice est restée ouverte après OK"
 # The ticks that follow in the minute stay silent.
-sleep 2
+sleep 2 # bounds an absence: two ticks that must not ring
 kill "$ENREGISTREUR_PID"
 wait "$ENREGISTREUR_PID" 2>/dev/null || true
 # A stream left open, even idle, keeps the server and the clock busy all day.

@@ -102,6 +102,10 @@ echec() { echo "ECHEC: $*" >&2; exit 1; }
 microsecondes() {
     MICROSECONDES=${EPOCHREALTIME/[.,]/}
 }
+# secondes: the whole seconds of the same clock, printed.
+secondes() {
+    echo "${EPOCHREALTIME%[.,]*}"
+}
 
 # attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds.
 attendre() {
@@ -200,7 +204,7 @@ attendre_temoin() {
     # goes on after 10 s without, saying so; the test's own waits still hold). A window that asks
     # to be mapped while it is still starting can be left unmapped for good (openbox, about one
     # start in twenty): another one is tried every 3 s.
-    local sonde limite=$(($(date +%s) + 10))
+    local sonde limite=$(($(secondes) + 10))
     while :; do
         xmessage -name orvo-sonde -geometry 50x20+0+0 sonde >"$PRIVE/sonde.log" 2>&1 &
         sonde=$!
@@ -208,7 +212,7 @@ attendre_temoin() {
         attendre 3 sh -c 'id=$(xdotool search --onlyvisible --classname "^orvo-sonde$" | head -n 1) &&
             [ -n "$id" ] && ! xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)"' &&
             break
-        if [ "$(date +%s)" -ge "$limite" ]; then
+        if [ "$(secondes)" -ge "$limite" ]; then
             echo "note: $GESTIONNAIRE_FENETRES n'a pas encadré la fenêtre témoin en 10 s" \
                 "($(kill -0 "$sonde" 2>/dev/null && echo vivante || echo terminée): $(cat "$PRIVE/sonde.log"))" >&2
             break
@@ -257,11 +261,11 @@ demarrer_kwin_wayland() {
         >"$PRIVE/gestionnaire.log" 2>&1 &
     local compositeur=$!
     PIDS+=("$compositeur")
-    local limite=$(($(date +%s) + 30))
+    local limite=$(($(secondes) + 30))
     until xwayland=$(pgrep -P "$compositeur" -x Xwayland) && [ -n "$xwayland" ] &&
         numero=$(tr '\0' '\n' <"/proc/$xwayland/cmdline" | sed -n 's/^:\([0-9]*\)$/\1/p') &&
         [ -n "$numero" ]; do
-        [ "$(date +%s)" -lt "$limite" ] || echec "kwin_wayland n'a pas lancé Xwayland: $(cat "$PRIVE/gestionnaire.log")"
+        [ "$(secondes)" -lt "$limite" ] || echec "kwin_wayland n'a pas lancé Xwayland: $(cat "$PRIVE/gestionnaire.log")"
         sleep 0.05
     done
     export DISPLAY=":$numero"

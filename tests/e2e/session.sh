@@ -43,7 +43,7 @@ deplacer_client() {
     read -r X Y < <(origine_cadre "$1")
 }
 vivante() {
-    sleep 0.5
+    sleep 0.5 # bounds an absence: a clock that stops on the request stops within it
     kill -0 "$HORLOGE_PID" 2>/dev/null || echec "$1 : l'horloge s'est arrêtée"
     [ -n "$(fenetre '^Horloge Orvo')" ] || echec "$1 : plus de fenêtre"
 }
@@ -95,7 +95,7 @@ rapport 'fait 1' "$faits"
 # that Die runs records that place.
 read -r X Y < <(origine_cadre "$id")
 xdotool windowmove "$id" 480 340
-sleep 1.2
+sleep 1.2 # bounds an absence: the move refused, a tick that would record it comes within it
 [ "$(origine_cadre "$id")" = "$X $Y" ] ||
     echec "l'horloge a bougé pendant que les réglages sont ouverts: $(origine_cadre "$id") au lieu de $X $Y"
 ordre meurs

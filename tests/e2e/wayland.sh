@@ -34,15 +34,16 @@ chiffres_a_l_ecran() {
     convert "$PRIVE"/ecran/*.png -fuzz 25% -fill white -opaque 'rgb(0,255,0)' -fill black \
         +opaque white -format '%@\n' info: | sed 's/[x+]/ /g'
 }
+cadran_a_l_ecran() {
+    local w h
+    read -r w h _ < <(chiffres_a_l_ecran) && [ "$w" -gt 100 ] && [ "$h" -gt 40 ]
+}
 
 for essai in 1 2; do
     lancer_horloge QT_QPA_PLATFORM=wayland
     # The face at full size on the screen: hours and minutes of 48 points.
-    limite=$(($(date +%s) + 20))
-    until read -r w h _ < <(chiffres_a_l_ecran) && [ "$w" -gt 100 ] && [ "$h" -gt 40 ]; do
-        [ "$(date +%s)" -lt "$limite" ] || echec "pas de cadran à l'écran au lancement $essai: ${w}x$h"
-        sleep 0.2
-    done
+    attendre 20 cadran_a_l_ecran ||
+        echec "pas de cadran à l'écran au lancement $essai: $(chiffres_a_l_ecran)"
     # No outside sign of the refit on the Wayland side: the record is read after it and more ticks.
     sleep 1.5 # bounds an absence: the refit and more ticks leave the record unchanged
     kill -TERM "$HORLOGE_PID"
