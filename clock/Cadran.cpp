@@ -75,6 +75,8 @@ public:
         pret_ = {};
         enCasesMemo_ = -1;
     }
+    /// QLabel::setText, the text read as the label's automatic format reads it.
+    void poserTexte(const QString &texte);
 
     /// Fits the face to its text, as auto-size does. A text whose characters stand where those
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
@@ -204,6 +206,23 @@ private:
 Cadran::Face::Face(QWidget *parent) : QLabel(parent), serveur_(new CasesSurServeur(this))
 {
     avancesAscii_.fill(Inconnue);
+    setTextFormat(Qt::PlainText);
+}
+
+void Cadran::Face::poserTexte(const QString &texte)
+{
+    // WORKAROUND: an automatic-format label scans every new text for markup. A text with neither
+    // '<' nor '&' can hold none and reads the same as plain text: the label is told so, and only
+    // a text that might hold markup is scanned, in the automatic format.
+    bool balisable = false;
+    for (const QChar c : texte)
+        balisable = balisable || c == u'<' || c == u'&';
+    const Qt::TextFormat format = balisable ? Qt::AutoText : Qt::PlainText;
+    if (format != textFormat()) {
+        setTextFormat(format);
+        reglagesChanges();
+    }
+    QLabel::setText(texte);
 }
 
 void Cadran::Face::setText(const QString &texte)
@@ -212,14 +231,14 @@ void Cadran::Face::setText(const QString &texte)
     if (texte == avant)
         return;
     if (!isVisible()) {
-        QLabel::setText(texte);
+        poserTexte(texte);
         return;
     }
     // The label would repaint its whole text; the characters that keep their place and their
     // picture need not be drawn again. The new text is in place before any picture of it is cut.
     const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
     setAttribute(Qt::WA_UpdatesDisabled, true);
-    QLabel::setText(texte);
+    poserTexte(texte);
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QVector<qreal> b;
     bool surPlace = false;
@@ -272,11 +291,11 @@ void Cadran::Face::preparerTexte(const QString &texte)
         // nothing painted on the screen meanwhile.
         const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
         setAttribute(Qt::WA_UpdatesDisabled, true);
-        QLabel::setText(texte);
+        poserTexte(texte);
         setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
         fideles = preparer(texte, b);
         setAttribute(Qt::WA_UpdatesDisabled, true);
-        QLabel::setText(montre);
+        poserTexte(montre);
         setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     }
     // The tick that shows the text then checks nothing again: what changementsSurPlace() asks.

@@ -188,6 +188,10 @@ void TestCadran::memesPixelsQuUnLibelle_data()
     QTest::newRow("a pair that kerns") << 0 << 48 << QStringLiteral("AV 07:05");
     QTest::newRow("a character from another font") << 0 << 48 << QStringLiteral("07\u223605");
     QTest::newRow("a twelve-hour time") << 2 << 48 << QStringLiteral("7:05:42 PM");
+    // Read as an automatic-format label reads it: markup as markup, the rest as plain text.
+    QTest::newRow("markup") << 0 << 48 << QStringLiteral("<b>07</b>:05");
+    QTest::newRow("an escaped bracket") << 0 << 48 << QStringLiteral("&lt;07:05");
+    QTest::newRow("an ampersand, no markup") << 0 << 48 << QStringLiteral("07 & 05");
 }
 
 void TestCadran::memesPixelsQuUnLibelle()
