@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Minuterie.h"
 
+#include <QTimerEvent>
+
 #include <chrono>
 
 namespace {
@@ -22,14 +24,7 @@ qint64 mur()
 }
 } // namespace
 
-Minuterie::Minuterie(QObject *parent) : QObject(parent)
-{
-    // WORKAROUND: coarse timers fire early and slide by up to 50 ms a tick; a precise single-shot
-    // timer re-armed at every tick stays on the second boundary.
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &Minuterie::echeance);
-}
+Minuterie::Minuterie(QObject *parent) : QObject(parent) {}
 
 void Minuterie::setInterval(int millisecondes)
 {
@@ -73,9 +68,25 @@ void Minuterie::armer()
         return;
     }
     if (interval_ == UneSeconde)
-        timer_.start(delaiApresTic(mur(), derniereSeconde_));
+        demarrer(delaiApresTic(mur(), derniereSeconde_));
     else
-        timer_.start(interval_);
+        demarrer(interval_);
+}
+
+void Minuterie::demarrer(int millisecondes)
+{
+    timer_.start(millisecondes, Qt::PreciseTimer, this);
+}
+
+void Minuterie::timerEvent(QTimerEvent *evenement)
+{
+    if (evenement->timerId() != timer_.timerId()) {
+        QObject::timerEvent(evenement);
+        return;
+    }
+    // Single shot: stopped before the tick, which may arm it again.
+    timer_.stop();
+    echeance();
 }
 
 void Minuterie::echeance()
@@ -83,7 +94,7 @@ void Minuterie::echeance()
     const qint64 maintenant = mur();
     if (interval_ == UneSeconde) {
         if (const auto attente = attenteAvantTic(maintenant, derniereSeconde_)) {
-            timer_.start(*attente);
+            demarrer(*attente);
             return;
         }
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <optional>
 
@@ -36,11 +36,18 @@ public:
 signals:
     void Timer();
 
+protected:
+    void timerEvent(QTimerEvent *evenement) override;
+
 private:
     void armer();
+    void demarrer(int millisecondes);
     void echeance();
 
-    QTimer timer_;
+    // WORKAROUND: coarse timers fire early and slide by up to 50 ms a tick; a precise single-shot
+    // timer re-armed at every tick stays on the second boundary. A basic timer, stopped as it
+    // lands, is that timer at less cost a tick than QTimer's (no signal, no object bookkeeping).
+    QBasicTimer timer_;
     int interval_ = 0;
     std::optional<qint64> derniereSeconde_; // of the wall clock, read as the last tick began
 };
