@@ -99,17 +99,10 @@ void Formulaires::dechargerAlarme()
 {
     // The notice is the one window an alarm adds and takes away again: once it is gone (its
     // deletion done, the action that unloaded it returned), the allocator is asked to give back
-    // the pages it freed, which glibc otherwise keeps resident for the life of the run. Its OK is
-    // the first text drawn in the application's font (the clock draws only its face), whose
-    // file's pages read for it would stay counted in the clock's memory until the panel shows.
+    // the pages it freed, which glibc otherwise keeps resident for the life of the run.
     if (alarme_)
-        QObject::connect(
-            alarme_.get(), &QObject::destroyed, QCoreApplication::instance(),
-            [] {
-                MemoireLibre::rendre();
-                MemoireLibre::rendrePolices();
-            },
-            Qt::QueuedConnection);
+        QObject::connect(alarme_.get(), &QObject::destroyed, QCoreApplication::instance(),
+                         &MemoireLibre::rendre, Qt::QueuedConnection);
     decharger(alarme_);
 }
 

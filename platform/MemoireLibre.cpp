@@ -9,53 +9,11 @@
 #if defined(Q_OS_UNIX)
 #include <sys/mman.h>
 #endif
-#if defined(Q_OS_LINUX)
-#include <cstdio>
-#include <cstring>
-#include <strings.h>
-#endif
 
 void MemoireLibre::rendre()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
-#endif
-}
-
-int MemoireLibre::rendrePolices()
-{
-#if defined(Q_OS_LINUX)
-    // A private mapping opened for reading only holds no page of its own: dropping its pages
-    // loses nothing, the next read maps them again from the file. Mappings that are writable, or
-    // were made writable at any time (their permissions no longer read-only), are left alone.
-    std::FILE *cartes = std::fopen("/proc/self/maps", "re");
-    if (!cartes)
-        return 0;
-    int rendues = 0;
-    char ligne[4096 + 128];
-    while (std::fgets(ligne, sizeof ligne, cartes)) {
-        unsigned long debut = 0;
-        unsigned long fin = 0;
-        char droits[5] = {};
-        int chemin = 0;
-        if (std::sscanf(ligne, "%lx-%lx %4s %*s %*s %*s %n", &debut, &fin, droits, &chemin) < 3 ||
-            chemin == 0 || std::strcmp(droits, "r--p") != 0)
-            continue;
-        char *nom = ligne + chemin;
-        nom[std::strcspn(nom, "\n")] = '\0';
-        const char *point = std::strrchr(nom, '.');
-        if (nom[0] != '/' || !point)
-            continue;
-        bool police = false;
-        for (const char *extension : {".ttf", ".otf", ".ttc", ".otc", ".pfb", ".pfa", ".pcf"})
-            police = police || strcasecmp(point, extension) == 0;
-        if (police && madvise(reinterpret_cast<void *>(debut), fin - debut, MADV_DONTNEED) == 0)
-            ++rendues;
-    }
-    std::fclose(cartes);
-    return rendues;
-#else
-    return 0;
 #endif
 }
 

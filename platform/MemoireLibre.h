@@ -12,13 +12,6 @@ namespace MemoireLibre {
 /// Takes about a millisecond; a no-op where the C library offers no such call.
 void rendre();
 
-/// Takes out of the program's resident memory the pages of the font files it has mapped for
-/// reading (the font library maps each font file whole, and a text drawn once in a font leaves
-/// resident every page its first glyphs and layout read, with those around them). The pages stay
-/// in the system's file cache; a later text in that font reads them back from there. Returns how
-/// many mappings were given back; 0 where the system offers no such call.
-int rendrePolices();
-
 /// An image of that size in device pixels whose pixels lie in pages of their own, given back to
 /// the system when the last copy of the image goes: a short-lived picture then leaves nothing
 /// behind in the allocator's heaps. Its pixels are not initialised. A plain image where the
