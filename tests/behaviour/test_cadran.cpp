@@ -127,6 +127,16 @@ template <typename Libelle> void regler(Libelle &libelle, Reglage reglage)
     }
 }
 
+/// One row for each of the label's own settings, the ones that leave its font as it is.
+void lignesDesReglagesDuLibelle()
+{
+    QTest::addColumn<Reglage>("reglage");
+    QTest::newRow("a margin") << Reglage::Marge;
+    QTest::newRow("an indent") << Reglage::Retrait;
+    QTest::newRow("a frame") << Reglage::Cadre;
+    QTest::newRow("contents margins") << Reglage::MargesDuContenu;
+}
+
 QString chiffreDifferent(const QString &texte, int position)
 {
     QString autre = texte;
@@ -400,11 +410,7 @@ void TestCadran::preparationDeLaSecondeSuivante()
 
 void TestCadran::preparationOublieeAuChangementDeReglage_data()
 {
-    QTest::addColumn<Reglage>("reglage");
-    QTest::newRow("a margin") << Reglage::Marge;
-    QTest::newRow("an indent") << Reglage::Retrait;
-    QTest::newRow("a frame") << Reglage::Cadre;
-    QTest::newRow("contents margins") << Reglage::MargesDuContenu;
+    lignesDesReglagesDuLibelle();
     QTest::newRow("a larger font") << Reglage::PolicePlusGrande;
 }
 
@@ -481,11 +487,7 @@ void TestCadran::tailleSuitLeTexte()
 
 void TestCadran::tailleSuitLesReglagesDuLibelle_data()
 {
-    QTest::addColumn<Reglage>("reglage");
-    QTest::newRow("a margin") << Reglage::Marge;
-    QTest::newRow("an indent") << Reglage::Retrait;
-    QTest::newRow("a frame") << Reglage::Cadre;
-    QTest::newRow("contents margins") << Reglage::MargesDuContenu;
+    lignesDesReglagesDuLibelle();
 }
 
 void TestCadran::tailleSuitLesReglagesDuLibelle()
