@@ -113,6 +113,12 @@ secondes() {
     echo "${EPOCHREALTIME%[.,]*}"
 }
 
+# The bound of a wait for an effect that must come (a window, a save, a repaint): generous, as a
+# loaded machine (two test runs side by side, or 2 cores) can take seconds over what takes a few
+# hundred milliseconds alone, and a bound costs time only when the test fails anyway. A wait that
+# bounds an absence (nothing must happen within it) is a short time of its own, and says so.
+ATTENTE=${ORVO_ATTENTE:-20}
+
 # attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds. A program (not
 # a shell function or builtin, which run in the test's own shell) is ended once the time left has
 # gone, so that one that hangs (an X client stuck on its server) ends the wait at its bound, and
