@@ -200,6 +200,14 @@ private:
         QVector<qreal> bords;
     };
     Pret pret_;
+    /// A text whose every character has a faithful picture in its cell, in these cells. Pictures
+    /// are only ever added until they are all dropped: it holds until then.
+    struct Complet
+    {
+        QString texte;
+        QVector<qreal> bords;
+    };
+    Complet complet_;
     CasesSurServeur *serveur_;
 };
 
@@ -279,9 +287,14 @@ void Cadran::Face::preparerTexte(const QString &texte)
     const QVector<qreal> b = bordsDe(texte);
     if (b.isEmpty() || b != bordsDe(montre))
         return;
+    // The shown text known whole in its pictures, in these cells: a character it has in the same
+    // cell has a faithful picture there, and only the changed ones are looked up.
+    const bool montreComplet = complet_.texte == montre && complet_.bords == b;
     bool manque = false;
     bool fideles = true;
     for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (montreComplet && texte.at(i) == montre.at(i))
+            continue;
         const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
         manque = manque || image == cases_.constEnd();
         fideles = fideles && (image == cases_.constEnd() || image->fidele);
@@ -301,7 +314,7 @@ void Cadran::Face::preparerTexte(const QString &texte)
     // The tick that shows the text then checks nothing again: what changementsSurPlace() asks.
     if (!fideles)
         return;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
+    for (qsizetype i = 0; i < texte.size() && !montreComplet; ++i) {
         if (texte.at(i) == montre.at(i))
             continue;
         const auto ancienne = cases_.constFind(cleDeCase(montre.at(i), b[i]));
@@ -309,6 +322,7 @@ void Cadran::Face::preparerTexte(const QString &texte)
             return;
     }
     pret_ = {texte, montre, b};
+    complet_ = {texte, b};
 }
 
 bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres,
@@ -649,6 +663,7 @@ bool Cadran::Face::atlasAJour()
             actif};
     if (!(cle == cle_)) {
         cases_.clear();
+        complet_ = {};
         serveur_->vider();
         pret_ = {};
         cle_ = cle;
