@@ -291,6 +291,9 @@ demarrer_x() {
     # resets itself whenever its last client leaves, dropping whatever connects meanwhile, and the
     # test's own short-lived clients (xprop, xdotool) come and go before the window manager or
     # the clock holds a connection.
+    # A second server of the same test must not be read from the first one's number: the file
+    # is opened by the server's process, maybe after the first look at it.
+    rm -f "$PRIVE/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
         2>/dev/null &
     PIDS+=($!)
