@@ -42,6 +42,13 @@ bool asciiSimple(const QString &texte)
     return true;
 }
 
+/// Whether two texts are equal, at once when one is a copy of the other (the tick passes the
+/// same shared text from the preparation to the label and back).
+bool memeTexte(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 quint64 cleDeCase(QChar c, qreal bordGauche)
 {
     return (quint64(c.unicode()) << 32) | quint32(qRound(bordGauche * 64));
@@ -236,7 +243,7 @@ void Cadran::Face::poserTexte(const QString &texte)
 void Cadran::Face::setText(const QString &texte)
 {
     const QString avant = text();
-    if (texte == avant)
+    if (memeTexte(texte, avant))
         return;
     if (!isVisible()) {
         poserTexte(texte);
@@ -250,7 +257,8 @@ void Cadran::Face::setText(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QVector<qreal> b;
     bool surPlace = false;
-    if (!pret_.bords.isEmpty() && pret_.texte == texte && pret_.montre == avant && atlasAJour()) {
+    if (!pret_.bords.isEmpty() && memeTexte(pret_.texte, texte) && memeTexte(pret_.montre, avant) &&
+        atlasAJour()) {
         // The preparation for this text found it can replace the one shown in place.
         b = pret_.bords;
         surPlace = true;
@@ -289,7 +297,7 @@ void Cadran::Face::preparerTexte(const QString &texte)
         return;
     // The shown text known whole in its pictures, in these cells: a character it has in the same
     // cell has a faithful picture there, and only the changed ones are looked up.
-    const bool montreComplet = complet_.texte == montre && complet_.bords == b;
+    const bool montreComplet = memeTexte(complet_.texte, montre) && complet_.bords == b;
     bool manque = false;
     bool fideles = true;
     for (qsizetype i = 0; i < texte.size(); ++i) {
@@ -582,7 +590,7 @@ QVector<qreal> Cadran::Face::bordsDe(const QString &texte) const
     // A tick measures the text it replaces and the new one several times: the last two are kept.
     const qreal origine = contenu().left() + margin();
     for (const Mesure &m : mesures_) {
-        if (m.origine == origine && m.texte == texte)
+        if (m.origine == origine && memeTexte(m.texte, texte))
             return m.bords;
     }
     Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
