@@ -392,6 +392,14 @@ void Cadran::Face::adjustSize()
     // Nothing lays the face out: its size is that of its text, fixed at each fit.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // WORKAROUND: a label's size hint is never less than its minimum size, and it keeps the
+    // hint it last worked out: one worked out while the face was fixed (the window's size event
+    // that steps the font asks for it at once) holds the old size, and a face whose font shrank
+    // would keep it. The hint is worked out again now that nothing bounds it.
+    QEvent hintPerime(QEvent::ContentsRectChange);
+    QLabel::changeEvent(&hintPerime);
+    tailleMemo_ = QSize();
+    bordsMemo_.clear();
     QLabel::adjustSize();
     setFixedSize(size());
 }
