@@ -23,7 +23,7 @@ read -r gauche droite haut bas < <(cadre "$id")
 # the line whole, so the client area still holds it.
 attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
 ajustee() { [ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ]; }
-attendre 5 ajustee || echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
+attendre "$ATTENTE" ajustee || echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
 
 # un_top_de_plus: waits until the clock has handled its X events so far, then until a whole tick
 # has run since (the face changes twice: the first change may be a repaint still due). A size the
@@ -34,7 +34,7 @@ un_top_de_plus() {
     lu_par_l_horloge "$id"
     for top in 1 2; do
         avant=$(xwd -silent -id "$id" | md5sum)
-        attendre 5 sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
+        attendre "$ATTENTE" sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
             echec "la face ne change plus (pas de top)"
     done
 }
