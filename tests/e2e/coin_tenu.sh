@@ -42,14 +42,29 @@ read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2
 dedans=$((bas >= 3 ? -2 : 2))
 cx=$((x + gauche + w + droite + dedans))
 cy=$((y + haut + h + bas + dedans))
-# The first motion, beyond the window managers' drag thresholds, begins the drag (openbox, icewm
-# and xfwm4 do not follow it); the frame follows the later ones, as far as the window manager
-# takes them (a tick's refit during the drag can leave one out until the pointer moves again).
+a_la_taille() { [ "$(taille_client)" = "$1" ]; }
 depart=$(champ 2)
 xdotool mousemove "$cx" "$cy" mousedown 1
-for d in 10 20 30 40 50; do
-    xdotool mousemove $((cx + d)) $((cy + d))
-done
+if [ "$GESTIONNAIRE_FENETRES" = mutter ]; then
+    # A loaded mutter takes motions sent back to back as one resize of the frame, and a resize
+    # the clock sees as a single size event after a refit only arms its size tracking. mutter
+    # follows every motion, and the clock refits nothing there while the button is held: each
+    # motion is awaited on the frame, then the clock has read its size, before the next one.
+    for d in 10 20 30 40 50; do
+        xdotool mousemove $((cx + d)) $((cy + d))
+        attendre 10 a_la_taille $((w + d))x$((h + d)) ||
+            echec "le cadre ne suit pas le pointeur à $d px: $(taille_client)"
+        lu_par_l_horloge "$id"
+    done
+else
+    # The first motion, beyond the window managers' drag thresholds, begins the drag (openbox,
+    # icewm and xfwm4 do not follow it); the frame follows the later ones, as far as the window
+    # manager takes them (a tick's refit during the drag can leave one out until the pointer
+    # moves again, so they are not awaited one by one).
+    for d in 10 20 30 40 50; do
+        xdotool mousemove $((cx + d)) $((cy + d))
+    done
+fi
 attendre 10 sh -c "[ \"\$(cut -d, -f2 '$TRAVAIL/config.cfg')\" -gt $depart ]" ||
     echec "les chiffres n'ont pas grandi pendant le glissement: taille $(champ 2), cadre $(taille_client)"
 lu_par_l_horloge "$id"
