@@ -10,6 +10,7 @@
 #include "toolkit/Accessibilite.h"
 #include "toolkit/Couleurs.h"
 #include "toolkit/Geometrie.h"
+#include "toolkit/Polices.h"
 #include "toolkit/TexteHeure.h"
 
 #include <QKeyEvent>
@@ -40,6 +41,8 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
 {
     setWindowTitle(QStringLiteral("Alarme"));
     setWindowIcon(iconeProgramme());
+    // OK has no font of its own: it takes the forms' default font, as the panel's OK does.
+    setFont(policeDesFormulaires());
     Accessibilite::setRoleFenetre(this, QAccessible::AlertMessage);
     // The red background is painted rather than put in the window's palette: a palette of its
     // own, inherited by OK, would give the button a new key in the style's pixmap cache for

@@ -22,6 +22,7 @@
 #include "toolkit/Etiquette.h"
 #include "toolkit/Geometrie.h"
 #include "toolkit/Onglets.h"
+#include "toolkit/Polices.h"
 #include "toolkit/PremiereApparition.h"
 #include "toolkit/ZoneTexte.h"
 
@@ -317,7 +318,7 @@ void FormOption::construireOptions(QWidget *onglet)
 
 void FormOption::appliquerPolices()
 {
-    setFont(QFont(QStringLiteral("Arial"), 8));
+    setFont(policeDesFormulaires());
     for (ZoneTexte *texte : {TexteHeure.zone(), TexteMinute.zone()})
         texte->setFont(arial1425());
     // Text drawn at a larger scale is not quite as much wider: at twice the pixels the design's

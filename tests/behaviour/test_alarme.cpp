@@ -213,6 +213,7 @@ private slots:
     void serveurAudioEnPanne_data();
     void serveurAudioEnPanne();
     void noticeCommeDessinee();
+    void okDansLaPoliceDuPanneau();
     void fermetureDeLHorloge();
     void rattrapage_data();
     void rattrapage();
@@ -591,6 +592,29 @@ void TestAlarme::noticeCommeDessinee()
     QCOMPARE(notice.Command1->text(), QStringLiteral("OK"));
     QCOMPARE(notice.Command1->geometry(),
              QRect(pixelsX(720), pixelsY(840), pixelsX(1335), pixelsY(375)));
+}
+
+void TestAlarme::okDansLaPoliceDuPanneau()
+{
+    // Neither OK has a font of its own: both are drawn in the forms' default font, so the notice
+    // lays out no text in a font that only it would load.
+    Bac bac;
+    Horloge h(1);
+    h.formulaires.montrerOption();
+    const QPushButton *panneau = h.formulaires.option().CommandOK;
+    QVERIFY(panneau->isVisible());
+    QCOMPARE(h.tic(QTime(7, 30, 0)), 1);
+    const QPushButton *notice = h.formulaires.alarme().Command1;
+
+    QCOMPARE(notice->font().family(), panneau->font().family());
+    QCOMPARE(notice->font().pointSizeF(), panneau->font().pointSizeF());
+    // As the font system resolves them, too.
+    const QFontInfo dessineeNotice(notice->font());
+    const QFontInfo dessineePanneau(panneau->font());
+    QCOMPARE(dessineeNotice.family(), dessineePanneau.family());
+    QCOMPARE(dessineeNotice.pixelSize(), dessineePanneau.pixelSize());
+    QCOMPARE(dessineeNotice.weight(), dessineePanneau.weight());
+    QCOMPARE(dessineeNotice.style(), dessineePanneau.style());
 }
 
 void TestAlarme::fermetureDeLHorloge()

@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Polices.h"
+
+QFont policeDesFormulaires()
+{
+    return QFont(QStringLiteral("Arial"), 8);
+}
