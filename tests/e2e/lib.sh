@@ -113,6 +113,12 @@ secondes() {
     echo "${EPOCHREALTIME%[.,]*}"
 }
 
+# The bound of a wait for an effect that must come (a window, a save, a repaint): generous, as a
+# loaded machine (two test runs side by side, or 2 cores) can take seconds over what takes a few
+# hundred milliseconds alone, and a bound costs time only when the test fails anyway. A wait that
+# bounds an absence (nothing must happen within it) is a short time of its own, and says so.
+ATTENTE=${ORVO_ATTENTE:-20}
+
 # attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds. A program (not
 # a shell function or builtin, which run in the test's own shell) is ended once the time left has
 # gone, so that one that hangs (an X client stuck on its server) ends the wait at its bound, and
@@ -315,6 +321,9 @@ demarrer_x() {
     # resets itself whenever its last client leaves, dropping whatever connects meanwhile, and the
     # test's own short-lived clients (xprop, xdotool) come and go before the window manager or
     # the clock holds a connection.
+    # A second server of the same test must not be read from the first one's number: the file
+    # is opened by the server's process, maybe after the first look at it.
+    rm -f "$PRIVE/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
         2>/dev/null &
     PIDS+=($!)
