@@ -14,6 +14,10 @@
 #include <cmath>
 
 namespace {
+/// The last window asked for and its keeper (or none): a tick asks for the same window several
+/// times. Forgotten whenever a keeper comes or goes.
+const QWidget *derniereDemandee = nullptr;
+Gardien *gardienDeLaDerniere = nullptr;
 
 int logique(int natif, qreal rapport)
 {
@@ -30,16 +34,21 @@ QMargins enLogique(const QMargins &natif, qreal rapport)
 
 Gardien::Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions)
     : QObject(fenetre), fenetre_(fenetre), cle_(fenetre), fonctions_(fonctions),
-      encadrement_([this] { return arbre(); }, this)
+      encadrement_([this] { return arbre(); }, this), verificationPlace_(new QTimer(this))
 {
     connect(&encadrement_, &Encadrement::encadree, this, &Gardien::encadree);
+    verificationPlace_->setSingleShot(true);
+    verificationPlace_->setInterval(AttenteReponse / 2);
+    connect(verificationPlace_, &QTimer::timeout, this, &Gardien::verifierPlace);
     parFenetre().insert(fenetre, this);
+    derniereDemandee = nullptr;
     fenetre->installEventFilter(this);
 }
 
 Gardien::~Gardien()
 {
     parFenetre().remove(cle_);
+    derniereDemandee = nullptr;
     BureauX11::oublier(this);
 }
 
@@ -51,7 +60,11 @@ QHash<const QWidget *, Gardien *> &Gardien::parFenetre()
 
 Gardien *Gardien::de(const QWidget *fenetre)
 {
-    return parFenetre().value(fenetre);
+    if (fenetre != derniereDemandee || !fenetre) {
+        derniereDemandee = fenetre;
+        gardienDeLaDerniere = parFenetre().value(fenetre);
+    }
+    return gardienDeLaDerniere;
 }
 
 bool Gardien::surWayland()
@@ -329,10 +342,44 @@ void Gardien::retablirPlusTard()
             attendues_.push_back(tenue_.taille);
             fenetre_->resize(tenue_.taille);
         }
-        if (FenetreBureau::origine(fenetre_) != tenue_.origine)
+        if (FenetreBureau::origine(fenetre_) != tenue_.origine) {
             FenetreBureau::deplacer(fenetre_, tenue_.origine);
+            reprisesPlace_ = 0;
+            verificationPlace_->start();
+        }
         retablissement_ = false;
     });
+}
+
+void Gardien::verifierPlace()
+{
+    QWindow *handle = fenetre_ ? fenetre_->windowHandle() : nullptr;
+    if (!handle || fenetre_->isEnabled() || !fenetre_->isVisible() || impose())
+        return;
+    // WORKAROUND: xfwm4 drops every request of a window's while it drags the window's frame,
+    // until it has handled the button's release, and says nothing of it. A disabled window
+    // whose frame it moves asks for its place back at each move it is told of; under load the
+    // last of them can reach the window manager before the release does. The toolkit then
+    // believes the place it asked for and no later event says otherwise: the window would stay
+    // where the drag left it. Its place is read from the X server, and asked again once no
+    // button is held.
+    const QMargins m = encadrement_.cadre();
+    const qreal r = rapport();
+    const auto natif = [r](const QPoint &p) {
+        return QPoint(int(std::lround(p.x() * r)), int(std::lround(p.y() * r)));
+    };
+    const QPoint cadre = natif(tenue_.origine);
+    const QPoint client = natif(tenue_.origine + QPoint(m.left(), m.top()));
+    const std::optional<QPoint> reelle = BureauX11::placeClient(handle->winId());
+    if (!reelle || *reelle == client)
+        return;
+    if (!BureauX11::boutonTenu()) {
+        if (reprisesPlace_ >= ReprisesMax)
+            return;
+        ++reprisesPlace_;
+        BureauX11::redemanderPlace(handle->winId(), client, cadre);
+    }
+    verificationPlace_->start();
 }
 
 void Gardien::sortirDeLIcone()

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -104,6 +105,8 @@ private:
     void deplacee();
     void encadree();
     void retablirPlusTard();
+    /// The place a disabled window was put back at, read from the window system until it holds.
+    void verifierPlace();
     void sortirDeLIcone();
 
     QPointer<QWidget> fenetre_;
@@ -125,4 +128,7 @@ private:
     qint64 demandeA_ = 0;
     bool aVerifier_ = false;
     int reprises_ = 0;
+    /// The check of a disabled window's place put back, and how many times it was asked again.
+    QTimer *verificationPlace_;
+    int reprisesPlace_ = 0;
 };

@@ -86,6 +86,36 @@ std::optional<QSize> BureauX11::taille(WId fenetre)
     return taille;
 }
 
+std::optional<QPoint> BureauX11::placeClient(WId fenetre)
+{
+    xcb_connection_t *c = connexion();
+    if (!c)
+        return std::nullopt;
+    xcb_translate_coordinates_reply_t *r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, idX(fenetre), racine(c), 0, 0), nullptr);
+    if (!r)
+        return std::nullopt;
+    const QPoint place(r->dst_x, r->dst_y);
+    free(r);
+    return place;
+}
+
+void BureauX11::redemanderPlace(WId fenetre, const QPoint &client, const QPoint &cadre)
+{
+    xcb_connection_t *c = connexion();
+    if (!c || EcouteX11::instance().gestionnairePlaceSeul(c))
+        return;
+    // The window manager's own request says where the frame goes whatever the window's gravity;
+    // without it, the client's place as the toolkit asked for it (static gravity).
+    if (gestionnaireSait(c, "_NET_MOVERESIZE_WINDOW")) {
+        demanderPlace(c, idX(fenetre), cadre.x(), cadre.y());
+    } else {
+        const uint32_t valeurs[] = {uint32_t(client.x()), uint32_t(client.y())};
+        xcb_configure_window(c, idX(fenetre), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, valeurs);
+    }
+    xcb_flush(c);
+}
+
 bool BureauX11::boutonTenu()
 {
     xcb_connection_t *c = connexion();

@@ -44,6 +44,16 @@ void placerCadre(WId fenetre, const QPoint &origine);
 /// window manager last reported; nothing without an X server.
 std::optional<QSize> taille(WId fenetre);
 
+/// Where the window's client area stands on the screen as the X server holds it now (its
+/// pixels), asked of it, whatever the window manager last reported; nothing without an X server.
+std::optional<QPoint> placeClient(WId fenetre);
+
+/// Asks again for the mapped window's place, its client area at `client` and so its outer frame
+/// at `cadre` (the window system's pixels), as FenetreBureau::deplacer asked for it already: the
+/// toolkit sends nothing for a place it believes the window has. Nothing where the window
+/// manager places windows itself.
+void redemanderPlace(WId fenetre, const QPoint &client, const QPoint &cadre);
+
 /// True while a pointer button is held down (a window manager's drag of the frame lasts as long).
 bool boutonTenu();
 

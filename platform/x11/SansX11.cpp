@@ -30,6 +30,13 @@ std::optional<QSize> BureauX11::taille(WId)
     return std::nullopt;
 }
 
+std::optional<QPoint> BureauX11::placeClient(WId)
+{
+    return std::nullopt;
+}
+
+void BureauX11::redemanderPlace(WId, const QPoint &, const QPoint &) {}
+
 bool BureauX11::boutonTenu()
 {
     return false;

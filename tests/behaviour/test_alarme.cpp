@@ -96,7 +96,7 @@ struct Horloge
     int tic()
     {
         const int avant = Son::demandes();
-        emit horloge().Timer1->Timer();
+        horloge().Timer1->declencher();
         const int sons = Son::demandes() - avant;
         if (sons > 0 && !QTest::qWaitFor([] { return Son::enAttente() == 0; }))
             qWarning("the sound asked for has no outcome");
@@ -541,7 +541,7 @@ void TestAlarme::serveurAudioEnPanne()
         const QByteArray ou = heure.toString().toUtf8();
         const int sonnettes = Son::sonnettes();
         fixerHeure(heure);
-        emit h.horloge().Timer1->Timer();
+        h.horloge().Timer1->declencher();
         // The tick has come back with the face written, before the sound has any outcome.
         QVERIFY2(Son::enAttente() == 1, ou);
         QCOMPARE(h.horloge().Label1->text(), heure.toString(QStringLiteral("hh:mm:ss")));

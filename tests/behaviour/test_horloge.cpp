@@ -48,7 +48,7 @@ struct Lancement
     }
 
     FormHorloge &horloge() { return formulaires.horloge(); }
-    void tick() { emit horloge().Timer1->Timer(); }
+    void tick() { horloge().Timer1->declencher(); }
 
     Bac bac; // first made, last gone
     ModuleDeclar etat;
@@ -96,6 +96,8 @@ private slots:
     void premierRedimensionnementNeZoomePas_data();
     void premierRedimensionnementNeZoomePas();
     void topPendantLeGlissement();
+    void ajustementApresLesPas_data();
+    void ajustementApresLesPas();
     void reponsesDuSysteme_data();
     void reponsesDuSysteme();
     void captureDeLaPositionSansSauvegarde_data();
@@ -365,6 +367,50 @@ void TestHorloge::topPendantLeGlissement()
     horloge.resize(horloge.size() + QSize(10, 10));
     QCOMPARE(horloge.taillePolice(), 50.0);
     QCOMPARE(enregistre().TaillePolice, qint16(50));
+}
+
+void TestHorloge::ajustementApresLesPas_data()
+{
+    QTest::addColumn<double>("avant");
+    QTest::addColumn<int>("pas"); // pixels added to both dimensions at each size event
+    QTest::addColumn<int>("evenements");
+    QTest::addColumn<double>("apres");
+
+    // The first size event after the refit only records; each later one steps the font.
+    QTest::newRow("shrunk four points") << 52.0 << -5 << 5 << 48.0;
+    QTest::newRow("shrunk one point") << 49.0 << -5 << 2 << 48.0;
+    QTest::newRow("grown four points") << 48.0 << 5 << 5 << 52.0;
+}
+
+void TestHorloge::ajustementApresLesPas()
+{
+    // After a drag of the frame steps the digits, the next tick fits the face and the window
+    // around the digits of the new size, as a clock started at that size has them.
+    QFETCH(double, avant);
+    QFETCH(int, pas);
+    QFETCH(int, evenements);
+    QFETCH(double, apres);
+
+    QSize fenetre, cadran;
+    {
+        Lancement l;
+        mettrePolice(l.horloge(), apres);
+        l.tick();
+        fenetre = l.horloge().size();
+        cadran = l.horloge().Label1->size();
+    }
+    Lancement l;
+    FormHorloge &horloge = l.horloge();
+    mettrePolice(horloge, avant);
+    l.tick();
+    for (int i = 0; i < evenements; ++i)
+        horloge.resize(horloge.size() + QSize(pas, pas));
+    QCOMPARE(horloge.taillePolice(), apres);
+
+    l.tick();
+
+    QCOMPARE(horloge.Label1->size(), cadran);
+    QCOMPARE(horloge.size(), fenetre);
 }
 
 void TestHorloge::reponsesDuSysteme_data()

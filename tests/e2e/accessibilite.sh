@@ -30,16 +30,16 @@ dans_l_arbre $'^2\tlabel\t07[ :]29\tClic Options\t\tPress' \
 
 # The notice opens without the focus; the alert is told at once, with the time and its text.
 notice=$(attendre_fenetre '^Alarme  07:30$' 10)
-attendre 5 grep -qP '^object:state-changed:showing\t1\talert\tAlarme  07:30\tAlarme 1' \
+attendre "$ATTENTE" grep -qP '^object:state-changed:showing\t1\talert\tAlarme  07:30\tAlarme 1' \
     "$PRIVE/evenements" || echec "pas d'alerte annoncée: $(cat "$PRIVE/evenements")"
-attendre 5 grep -qP '^object:state-changed:showing\t1\tnotification\tAlarme 1\tAlarme  07:30$' \
+attendre "$ATTENTE" grep -qP '^object:state-changed:showing\t1\tnotification\tAlarme 1\tAlarme  07:30$' \
     "$PRIVE/evenements" || echec "le message de l'avis n'est pas annoncé: $(cat "$PRIVE/evenements")"
 [ "$(xdotool getwindowfocus)" != "$notice" ] || echec "l'avis a pris le focus"
 dans_l_arbre $'^2\tpush button\tOK\t\t\tPress' || echec "pas de bouton OK dans l'avis: $(arbre)"
 
 # OK pressed from the bus acknowledges it.
 "${LECTEUR[@]}" agir 'push button' '^OK$' Press
-attendre 5 sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
+attendre "$ATTENTE" sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
     || echec "OK par le bus n'a pas désarmé l'alarme: $(cat "$TRAVAIL/config.cfg")"
 attendre_fenetre '^Horloge Orvo$' >/dev/null
 
@@ -51,7 +51,7 @@ dans_l_arbre $'\tspin button\tRégler l\'heure de l\'alarme 1\t\t7 \\[0\\.\\.23\
     || echec "le spin de l'heure ne dit pas l'heure: $(arbre)"
 dans_l_arbre $'\ttext\tHeure de l\'alarme 1\t' || echec "la case de l'heure n'est pas nommée: $(arbre)"
 "${LECTEUR[@]}" agir 'spin button' "^Régler l'heure de l'alarme 1$" Increase
-attendre 5 sh -c "[ \"\$(cut -d, -f6 <'$TRAVAIL/config.cfg')\" = '\"08\"' ]" \
+attendre "$ATTENTE" sh -c "[ \"\$(cut -d, -f6 <'$TRAVAIL/config.cfg')\" = '\"08\"' ]" \
     || echec "Increase n'a pas avancé l'heure: $(cat "$TRAVAIL/config.cfg")"
 dans_l_arbre $'\tspin button\tRégler l\'heure de l\'alarme 1\t\t8 \\[0\\.\\.23\\]' \
     || echec "le spin ne dit pas la nouvelle heure: $(arbre)"
@@ -59,7 +59,7 @@ dans_l_arbre $'\tspin button\tRégler l\'heure de l\'alarme 1\t\t8 \\[0\\.\\.23\
 touch "$PRIVE/evenements.fin"
 horloge=$(fenetre '^Horloge Orvo$')
 "${LECTEUR[@]}" agir 'push button' '^OK$' Press
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
     || echec "OK n'a pas fermé les réglages"
 fermer "$horloge"
 echo "ok"

@@ -10,7 +10,7 @@ demarrer_x
 printf '0,48,3000,9000,0,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
 lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
-attendre 5 encadree "$horloge" || echec "l'horloge n'est pas encadrée"
+attendre "$ATTENTE" encadree "$horloge" || echec "l'horloge n'est pas encadrée"
 # With ORVO_PRECHARGE_GESTIONNAIRE the window manager told the clock where it stands in its frame
 # before it published the frame's extents: that place is the client area's, not the window's.
 if [ -n "${ORVO_PRECHARGE_GESTIONNAIRE:-}" ]; then
@@ -19,7 +19,7 @@ if [ -n "${ORVO_PRECHARGE_GESTIONNAIRE:-}" ]; then
 fi
 # Framed and refitted around the face: 176 pixels wide with its frame on every desktop here.
 ajustee() { [ "$(origine_cadre "$horloge")" = "200 600" ] && [ "$(taille_exterieure "$horloge" | cut -dx -f1)" = 176 ]; }
-attendre 5 ajustee || echec "l'horloge s'ouvre en $(origine_cadre "$horloge"), $(taille_exterieure "$horloge")"
+attendre "$ATTENTE" ajustee || echec "l'horloge s'ouvre en $(origine_cadre "$horloge"), $(taille_exterieure "$horloge")"
 place=$(origine_cadre "$horloge")
 dehors=$(taille_exterieure "$horloge")
 

@@ -21,7 +21,7 @@ xev -event keyboard -geometry 200x100+900+50 >"$PRIVE/touches.log" 2>&1 &
 PIDS+=($!)
 autre=$(attendre_fenetre '^Event Tester$')
 xdotool windowactivate --sync "$autre"
-attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre n'a pas le focus"
+attendre "$ATTENTE" sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre n'a pas le focus"
 
 # The user types on from a second before the alarm's minute to a second after the notice opens.
 jusqua $(((FRONTIERE - 1) * 1000000000))
@@ -48,13 +48,13 @@ xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
 if [ "$GESTIONNAIRE_FENETRES" = fluxbox ]; then
     # WORKAROUND: fluxbox gives every new window the keyboard, whatever the window asks.
     xdotool windowactivate --sync "$autre"
-    attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre ne reprend pas le focus"
+    attendre "$ATTENTE" sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre ne reprend pas le focus"
 else
     [ "$(xdotool getwindowfocus)" = "$autre" ] || echec "la notice a pris le focus: $(xdotool getwindowfocus)"
 fi
 : >"$PRIVE/touches.log"
 xdotool key Return space Escape
-attendre 5 grep -q 'keysym 0xff1b, Escape' "$PRIVE/touches.log" \
+attendre "$ATTENTE" grep -q 'keysym 0xff1b, Escape' "$PRIVE/touches.log" \
     || echec "les touches ne sont pas arrivées à l'autre fenêtre: $(cat "$PRIVE/touches.log")"
 for touche in Return space; do
     grep -q "keysym 0x[0-9a-f]*, $touche" "$PRIVE/touches.log" || echec "$touche n'est pas arrivée à l'autre fenêtre"
@@ -65,12 +65,12 @@ xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
 
 # The user comes to the notice with a click on it, off its OK: Enter acknowledges it.
 cliquer "$notice" 20 20
-attendre 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = $notice ]" || echec "la notice ne prend pas le focus"
+attendre "$ATTENTE" sh -c "[ \"\$(xdotool getwindowfocus)\" = $notice ]" || echec "la notice ne prend pas le focus"
 [ "$(champ 8)" = 1 ] || echec "un clic à côté de OK a désarmé l'alarme"
 xdotool key Return
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
     || echec "Entrée n'a pas fermé la notice"
-attendre 5 sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
+attendre "$ATTENTE" sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
     || echec "l'alarme reste armée: $(cat "$TRAVAIL/config.cfg")"
 horloge=$(attendre_fenetre '^Horloge Orvo$')
 
@@ -78,10 +78,10 @@ horloge=$(attendre_fenetre '^Horloge Orvo$')
 ouvrir_reglages "$horloge"
 cliquer_twips "$PANNEAU" 1200 1020 # the hour box
 xdotool key Up
-attendre 5 sh -c "[ \"\$(cut -d, -f6 <'$TRAVAIL/config.cfg')\" = '\"08\"' ]" \
+attendre "$ATTENTE" sh -c "[ \"\$(cut -d, -f6 <'$TRAVAIL/config.cfg')\" = '\"08\"' ]" \
     || echec "Haut n'a pas avancé l'heure: $(cat "$TRAVAIL/config.cfg")"
 xdotool key Escape
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Reglages$' | grep -q ." \
     || echec "Échap n'a pas fermé les réglages"
 
 fermer "$horloge"

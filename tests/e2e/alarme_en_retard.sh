@@ -22,7 +22,7 @@ avancer_heure 70
 kill -CONT "$HORLOGE_PID"
 
 notice=$(attendre_fenetre '^Alarme  07:31$' 8)
-attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
+attendre "$ATTENTE" sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
     || echec "pas de flux sur le serveur audio pendant la sonnerie en retard"
 [ "$(xwininfo -id "$notice" | awk '/Height:/ { print $2 }')" = 96 ] \
     || echec "la notice n'a pas sa hauteur d'une seule ligne sous la légende"
@@ -34,10 +34,10 @@ attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
 deux_salves() { [ "$(salves "$PRIVE/son.raw" | wc -l)" -ge 2 ]; }
 attendre 10 deux_salves || echec "pas de deuxième salve avant OK: $(salves "$PRIVE/son.raw" | tr '\n' ' ')"
 xdotool mousemove --window "$notice" 92 68 click 1
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:31$' | grep -q ." \
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:31$' | grep -q ." \
     || echec "la notice est restée ouverte après OK"
 [ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
-attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
+attendre "$ATTENTE" sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
     || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
 kill "$ENREGISTREUR_PID"
 wait "$ENREGISTREUR_PID" 2>/dev/null || true

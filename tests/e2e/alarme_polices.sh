@@ -27,9 +27,9 @@ avancer_heure $((29 * 60 + 57 - ($(date +%s) - FRONTIERE)))
 notice=$(attendre_fenetre '^Alarme  07:30$' 10)
 # OK drawn (720, 840; 1335 x 375 twips), with its caption.
 ok_dessine() { [ "$(pixels_non_rouges "$notice" 48 56 89 25)" -gt 0 ]; }
-attendre 5 ok_dessine || echec "OK n'est pas dessiné sur la notice"
+attendre "$ATTENTE" ok_dessine || echec "OK n'est pas dessiné sur la notice"
 xdotool mousemove --window "$notice" 92 68 click 1
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
     || echec "la notice est restée ouverte après OK"
 polices >"$PRIVE/apres"
 nouvelles=$(comm -13 "$PRIVE/avant" "$PRIVE/apres")

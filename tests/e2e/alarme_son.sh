@@ -35,7 +35,7 @@ centree() {
     ecart_y=$((y + (hauteur + haut + bas) / 2 - 512))
     [ "${ecart_x#-}" -le 1 ] && [ "${ecart_y#-}" -le 1 ]
 }
-attendre 3 centree || echec "notice décentrée de $ecart_x, $ecart_y"
+attendre "$ATTENTE" centree || echec "notice décentrée de $ecart_x, $ecart_y"
 
 # Raising the clock leaves the notice on top of the stacking order.
 xdotool windowactivate "$horloge" 2>/dev/null || true
@@ -50,7 +50,7 @@ pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail 
 # Let a few ticks of the minute ring, then acknowledge between two ticks.
 jusqua $(((FRONTIERE + 3) * 1000000000 + 400000000))
 xdotool mousemove --window "$notice" 92 68 click 1
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." \
     || echec "la notice est restée ouverte après OK"
 # The ticks that follow in the minute stay silent.
 sleep 2 # bounds an absence: two ticks that must not ring
@@ -61,7 +61,7 @@ attendre 8 sh -c '[ -z "$(pactl list short sink-inputs)" ]' \
     || echec "le flux reste ouvert après le son: $(pactl list short sink-inputs)"
 
 [ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
-attendre 2 sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
+attendre "$ATTENTE" sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
     || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
 
 # One burst per tick of the ringing seconds (the ticks at 0, 1, 2 and 3 s, OK pressed 0.4 s after

@@ -10,7 +10,7 @@ for signal in TERM INT HUP; do
     rm -f "$TRAVAIL/config.cfg"
     lancer_horloge
     id=$(attendre_fenetre '^Horloge Orvo')
-    attendre 5 test -f "$TRAVAIL/config.cfg" || echec "SIG$signal : pas de config.cfg après le démarrage"
+    attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "SIG$signal : pas de config.cfg après le démarrage"
 
     # A tick captures the place without saving it: only the shut-down can write it to the file.
     decalage=$((decalage + 40))

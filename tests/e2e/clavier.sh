@@ -51,16 +51,16 @@ reglages)
     xdotool key Right
     xdotool key Tab
     xdotool key Return
-    attendre 5 test -s "$PRIVE/ouvertures" || echec "Entrée sur le lien du site n'a rien ouvert"
+    attendre "$ATTENTE" test -s "$PRIVE/ouvertures" || echec "Entrée sur le lien du site n'a rien ouvert"
     xdotool key Tab
     xdotool key Return
-    attendre 5 sh -c "[ \$(wc -l <'$PRIVE/ouvertures') -ge 2 ]" || echec "Entrée sur le lien du courrier n'a rien ouvert"
+    attendre "$ATTENTE" sh -c "[ \$(wc -l <'$PRIVE/ouvertures') -ge 2 ]" || echec "Entrée sur le lien du courrier n'a rien ouvert"
     attendu="${ORVO_SITE:-http://horloge.example.org/}
 mailto:${ORVO_CONTACT:-contact@horloge.example.org}?Subject=Horloge"
     [ "$(cat "$PRIVE/ouvertures")" = "$attendu" ] || echec "demandes: $(cat "$PRIVE/ouvertures")"
 
     xdotool key Escape
-    attendre 5 sh -c "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
+    attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
         || echec "Échap n'a pas fermé les réglages"
     focus_sur "$horloge" || echec "l'horloge n'a pas le focus après les réglages: $(focus)"
 
@@ -102,9 +102,9 @@ avis-tab | avis-entree)
         focus_sur "$notice" 5 || echec "Tab n'a pas mené à l'avis: $(focus)"
     fi
     xdotool key Return
-    attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30\$' | grep -q ." \
+    attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30\$' | grep -q ." \
         || echec "Entrée n'a pas fermé l'avis"
-    attendre 5 sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
+    attendre "$ATTENTE" sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" \
         || echec "l'alarme reste armée: $(cat "$TRAVAIL/config.cfg")"
     # (Its release may reach the other program, which has the focus again once the notice is gone.)
     ! grep -A2 '^KeyPress event' "$PRIVE/touches.log" | grep -q 'keysym 0xff0d, Return' \

@@ -7,7 +7,7 @@ demarrer_x
 lancer_horloge
 
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
+attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
 
 etat=$(xprop -id "$id" _NET_WM_STATE)
 grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"

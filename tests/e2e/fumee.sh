@@ -67,7 +67,7 @@ fermer_reglages
 
 # The panel closed, the clock stands where it stood before it opened, and closing it records that.
 a_sa_place() { [ "$(origine_cadre "$horloge")" = "$origine" ]; }
-attendre 5 a_sa_place ||
+attendre "$ATTENTE" a_sa_place ||
     echec "l'horloge est en $(origine_cadre "$horloge") après les réglages au lieu de $origine"
 read -r x y < <(origine_cadre "$horloge")
 fermer "$horloge"

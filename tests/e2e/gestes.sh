@@ -22,7 +22,7 @@ geste_compte() {
     shift 2
     avant=$(recus "$genre")
     "$@" || echec "$nom: l'outil a échoué"
-    attendre 5 plus_de "$genre" "$avant" || echec "$nom: pas reçu par la fenêtre"
+    attendre "$ATTENTE" plus_de "$genre" "$avant" || echec "$nom: pas reçu par la fenêtre"
     [ "$(recus "$genre")" -eq $((avant + 1)) ] || echec "$nom: reçu $(($(recus "$genre") - avant)) fois"
 }
 

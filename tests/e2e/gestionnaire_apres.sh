@@ -7,12 +7,12 @@ source "$(dirname "$0")/lib.sh"
 demarrer_x sans-gestionnaire
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg sans gestionnaire de fenêtres"
+attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg sans gestionnaire de fenêtres"
 
 demarrer_gestionnaire
 attendre 10 encadree "$id" ||
     echec "$GESTIONNAIRE_FENETRES n'a pas encadré l'horloge"
-attendre 5 sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE" ||
+attendre "$ATTENTE" sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_CLOSE" ||
     echec "pas d'actions publiées"
 # The refit around the new frame.
 attendre 10 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Height: *//p') -ge 72 ]" || true

@@ -29,7 +29,7 @@ lancer() {
 xdg="$PRIVE/xdg/config"
 lancer XDG_CONFIG_HOME="$xdg" -- "${commande[@]}"
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 5 test -f "$xdg/horloge-orvo/config.cfg" || echec "pas de config.cfg dans $xdg/horloge-orvo"
+attendre "$ATTENTE" test -f "$xdg/horloge-orvo/config.cfg" || echec "pas de config.cfg dans $xdg/horloge-orvo"
 [ ! -e "$TRAVAIL/config.cfg" ] || echec "config.cfg écrit dans le dossier courant"
 [ "$(stat -c %a "$xdg/horloge-orvo")" = 700 ] || echec "droits $(stat -c %a "$xdg/horloge-orvo")"
 classe=$(xprop -id "$id" WM_CLASS | sed 's/.*", "\(.*\)"$/\1/')
@@ -52,7 +52,7 @@ taille=$(cut -d, -f2 <"$maison/.config/horloge-orvo/config.cfg")
 # 3. From a shell, without the option: the current directory, whatever XDG_CONFIG_HOME says.
 lancer XDG_CONFIG_HOME="$xdg" HOME="$maison" -- horloge-orvo
 id=$(attendre_fenetre '^Horloge Orvo')
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg dans le dossier courant"
+attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg dans le dossier courant"
 fermer "$id"
 [ "$(cut -d, -f2 <"$maison/.config/horloge-orvo/config.cfg")" = 20 ] \
     || echec "le dossier des réglages a été touché par un lancement depuis le terminal"

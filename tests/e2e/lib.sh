@@ -13,8 +13,9 @@
 #   - start each background process with `... &` then `PIDS+=($!)`: nettoyer ends them, the last
 #     started first, and SIGKILLs one that outlives SIGTERM by ORVO_DELAI_TERM seconds;
 #   - wait with `attendre SECONDES COMMAND...` (the command, a shell function included, is run
-#     again until it succeeds; write `attendre 5 sh -c "..."` or a function for a condition that
-#     reads something anew on each try: the arguments are expanded once);
+#     again until it succeeds, a program ended when the time is up; write `attendre 5 sh -c "..."`
+#     or a function for a condition that reads something anew on each try: the arguments are
+#     expanded once);
 #   - make a gesture once with `geste_jusqua SECONDES CONDITION COMMAND...` (never again until its
 #     effect shows); a new tool that sends X events must wait for the server (a round trip)
 #     before it leaves, as xdotool, wmctrl and gestes-x11 do;
@@ -93,6 +94,11 @@ nettoyer() {
     attendre 5 rm -rf "$TRAVAIL" "$PRIVE" || rm -rf "$TRAVAIL" "$PRIVE"
 }
 trap nettoyer EXIT
+# A command that fails outside a condition ends the test (set -e): the test says which, and where,
+# instead of ending without a word (once, from the test's own shell, not from each subshell the
+# failure goes through).
+set -E
+trap 'statut_err=$?; [ "$BASHPID" != "$$" ] || echo "note: arrêt sur une commande en échec (statut $statut_err), ${BASH_SOURCE[0]##*/} ligne $LINENO: $BASH_COMMAND" >&2' ERR
 
 echec() { echo "ECHEC: $*" >&2; exit 1; }
 
@@ -107,17 +113,41 @@ secondes() {
     echo "${EPOCHREALTIME%[.,]*}"
 }
 
-# attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds.
+# The bound of a wait for an effect that must come (a window, a save, a repaint): generous, as a
+# loaded machine (two test runs side by side, or 2 cores) can take seconds over what takes a few
+# hundred milliseconds alone, and a bound costs time only when the test fails anyway. A wait that
+# bounds an absence (nothing must happen within it) is a short time of its own, and says so.
+ATTENTE=${ORVO_ATTENTE:-20}
+
+# attendre SECONDES COMMANDE...: retries the command every 50 ms until it succeeds. A program (not
+# a shell function or builtin, which run in the test's own shell) is ended once the time left has
+# gone, so that one that hangs (an X client stuck on its server) ends the wait at its bound, and
+# the caller says what it waited for.
 attendre() {
-    local limite MICROSECONDES
+    local limite MICROSECONDES borne=() BORNE_ATTEINTE=
     microsecondes
     limite=$((MICROSECONDES + $1 * 1000000))
     shift
-    until "$@" >/dev/null 2>&1; do
+    [ "$(type -t "$1")" != file ] || borne=(borner)
+    until "${borne[@]}" "$@" >/dev/null 2>&1; do
+        [ -z "$BORNE_ATTEINTE" ] || echo "note: arrêté au bout de l'attente: $*" >&2
         microsecondes
         [ "$MICROSECONDES" -lt "$limite" ] || return 1
         sleep 0.05
     done
+}
+
+# borner COMMANDE...: for attendre, runs the program until the deadline `limite` (a try that starts
+# at the very end gets a second), then ends it with everything it started (SIGKILL 2 s after
+# SIGTERM); sets BORNE_ATTEINTE when it had to.
+borner() {
+    local reste statut=0
+    microsecondes
+    reste=$((limite - MICROSECONDES))
+    [ "$reste" -ge 1000000 ] || reste=1000000
+    timeout -k 2 "$(printf '%d.%06d' $((reste / 1000000)) $((reste % 1000000)))" "$@" || statut=$?
+    [ "$statut" -ne 124 ] && [ "$statut" -ne 137 ] || BORNE_ATTEINTE=1
+    return "$statut"
 }
 
 # bus_de_session: a session bus of the test's own, ended with the test (the services it starts for
@@ -291,6 +321,9 @@ demarrer_x() {
     # resets itself whenever its last client leaves, dropping whatever connects meanwhile, and the
     # test's own short-lived clients (xprop, xdotool) come and go before the window manager or
     # the clock holds a connection.
+    # A second server of the same test must not be read from the first one's number: the file
+    # is opened by the server's process, maybe after the first look at it.
+    rm -f "$PRIVE/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
         2>/dev/null &
     PIDS+=($!)

@@ -18,9 +18,9 @@ ouvrir_reglages "$horloge"
 onglet 2
 
 cliquer_twips "$PANNEAU" 900 2600 # the mail label
-attendre 5 test -s "$PRIVE/ouvertures" || echec "aucune demande d'ouverture pour le courrier"
+attendre "$ATTENTE" test -s "$PRIVE/ouvertures" || echec "aucune demande d'ouverture pour le courrier"
 cliquer_twips "$PANNEAU" 700 1900 # the site label
-attendre 5 sh -c "[ \$(wc -l <'$PRIVE/ouvertures') -ge 2 ]" || echec "aucune demande pour le site"
+attendre "$ATTENTE" sh -c "[ \$(wc -l <'$PRIVE/ouvertures') -ge 2 ]" || echec "aucune demande pour le site"
 sleep 0.3 # bounds an absence: no third request comes within that time
 
 attendu="mailto:${ORVO_CONTACT:-contact@horloge.example.org}?Subject=Horloge

@@ -16,7 +16,7 @@ ouvrir_reglages() {
 
 # fermer_reglages: a click on the panel's OK; the panel must go.
 fermer_reglages() {
-    geste_jusqua 5 "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
+    geste_jusqua "$ATTENTE" "! xdotool search --onlyvisible --name '^Reglages\$' | grep -q ." \
         cliquer_twips "$PANNEAU" 1600 3900 || echec "OK n'a pas fermé les réglages"
 }
 

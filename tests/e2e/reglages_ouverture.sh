@@ -58,6 +58,23 @@ xdotool mousemove $((x0 + 200)) $((y0 - 150)) mouseup 1
 en_place() { [ "$(origine_cadre "$horloge")" = "$x0 $y0" ]; }
 attendre 5 en_place || echec "l'horloge désactivée a été déplacée en $(origine_cadre "$horloge")"
 
+# The same drag held still before its release, the clock's answer to the moved frame made
+# meanwhile: a window manager may drop what a window asks while it drags the window's frame and
+# say nothing of it (xfwm4 drops every such request); the clock is back once the drag is over.
+read -r x0 y0 < <(origine_cadre "$horloge")
+xdotool mousemove $((x0 + 60)) $((y0 + 8)) mousedown 1
+xdotool mousemove $((x0 + 160)) $((y0 - 100))
+xdotool mousemove $((x0 + 200)) $((y0 - 150))
+if [ "$GESTIONNAIRE_FENETRES" = openbox ] || [ "$GESTIONNAIRE_FENETRES" = xfwm4 ]; then
+    # Those two move the frame with the drag (the others leave a disabled window where it is).
+    deplacee() { [ "$(origine_cadre "$horloge")" != "$x0 $y0" ]; }
+    attendre 10 deplacee || true # or it is back already: its request was taken during the drag
+fi
+lu_par_l_horloge "$horloge" # the clock has read the frame's move and asked for its place
+lu_par_l_horloge "$horloge"
+xdotool mouseup 1
+attendre 5 en_place || echec "l'horloge désactivée, glissée et tenue, a été déplacée en $(origine_cadre "$horloge")"
+
 # The panel: no taskbar entry, no minimise or maximise.
 etat_contient "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR || echec "les réglages sont dans la barre des tâches"
 if reduit_ou_agrandit "$(actions "$PANNEAU")"; then

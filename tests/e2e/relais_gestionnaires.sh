@@ -67,9 +67,9 @@ toutes_encadrees
 # Still working.
 fermer_reglages
 cliquer "$notice" 92 68 # OK
-attendre 5 sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." ||
+attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q ." ||
     echec "OK n'a pas fermé la notice"
-attendre 5 sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" ||
+attendre "$ATTENTE" sh -c "[ \"\$(cut -d, -f8 <'$TRAVAIL/config.cfg')\" = 0 ]" ||
     echec "l'alarme reste armée: $(cat "$TRAVAIL/config.cfg")"
 fermer "$horloge"
 echo "ok"

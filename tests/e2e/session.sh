@@ -51,7 +51,7 @@ vivante() {
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
 rapport 'enregistre .*' 1
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
+attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
 
 # Saves of the session: each saves the place the window stands at, and the clock runs on.
 faits=0

@@ -15,15 +15,20 @@ read -r x0 y0 < <(origine_cadre "$horloge")
 ouvrir_reglages "$horloge"
 onglet 1
 
+# vu: what shows when the clock is not where it should be: its state, and the flag the file holds.
+vu() {
+    echo "état: $(xprop -id "$horloge" _NET_WM_STATE | sed 's/.*= //'), drapeau enregistré: $(champ 10)"
+}
+
 for attendu in 1 0; do
     cliquer_twips "$PANNEAU" 700 3300 # "Toujours Dessus"
     if [ "$attendu" = 1 ]; then
-        attendre 5 etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge n'est pas dessus"
+        attendre "$ATTENTE" etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge n'est pas dessus ($(vu))"
     else
-        attendre 5 sh -c "! xprop -id $horloge _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" \
-            || echec "l'horloge reste dessus"
+        attendre "$ATTENTE" sh -c "! xprop -id $horloge _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" \
+            || echec "l'horloge reste dessus ($(vu))"
     fi
-    attendre 5 sh -c "tail -c 3 '$TRAVAIL/config.cfg' | grep -q '^$attendu'" \
+    attendre "$ATTENTE" sh -c "tail -c 3 '$TRAVAIL/config.cfg' | grep -q '^$attendu'" \
         || echec "le dernier champ n'est pas $attendu: $(cat "$TRAVAIL/config.cfg")"
     [ "$(fenetre '^Horloge Orvo$')" = "$horloge" ] || echec "l'horloge a changé de fenêtre"
     [ "$(origine_cadre "$horloge")" = "$x0 $y0" ] || echec "l'horloge a bougé: $(origine_cadre "$horloge")"
@@ -32,11 +37,11 @@ done
 
 # Stored ticked, the flag takes effect at start-up.
 cliquer_twips "$PANNEAU" 700 3300
-attendre 5 etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge n'est pas dessus"
+attendre "$ATTENTE" etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge n'est pas dessus ($(vu))"
 cliquer_twips "$PANNEAU" 1600 3900 # OK
 wmctrl -i -c "$horloge"
 attendre_fin "$HORLOGE_PID" 10
 lancer_horloge
 horloge=$(attendre_fenetre '^Horloge Orvo$')
-attendre 5 etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "le réglage enregistré n'est pas repris"
+attendre "$ATTENTE" etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "le réglage enregistré n'est pas repris ($(vu))"
 echo "ok"

@@ -47,8 +47,8 @@ id_a=$(fenetre_de "$pid_a")
 lancer_dans "$AUTRE"
 pid_b=$HORLOGE_PID
 id_b=$(fenetre_de "$pid_b")
-attendre 5 test -f "$TRAVAIL/config.cfg" || echec "A n'a pas écrit config.cfg"
-attendre 5 test -f "$AUTRE/config.cfg" || echec "B n'a pas écrit config.cfg"
+attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "A n'a pas écrit config.cfg"
+attendre "$ATTENTE" test -f "$AUTRE/config.cfg" || echec "B n'a pas écrit config.cfg"
 echo "ok: deux dossiers, deux horloges ($pid_a, $pid_b)"
 
 # B over A, and B active through a click on its title bar, three quarters along, where A does
@@ -58,7 +58,7 @@ deplacer "$id_b" 450 350
 read -r bx by < <(origine_cadre "$id_b")
 bx=$((bx + $(xwininfo -id "$id_b" | sed -n 's/.*Width: *//p') * 3 / 4))
 xdotool mousemove "$bx" $((by + 8)) click 1
-attendre 5 sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //' | xargs printf '%d')\" -eq $id_b ]" \
+attendre "$ATTENTE" sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //' | xargs printf '%d')\" -eq $id_b ]" \
     || echec "B n'est pas devenue active"
 au_dessus "$id_b" "$id_a" || echec "B n'est pas au-dessus de A"
 avant=$(contenu "$TRAVAIL")
@@ -70,9 +70,9 @@ for dossier in "$TRAVAIL" "$PRIVE/lien"; do
     (cd "$dossier" && timeout 20 "$HORLOGE" >"$PRIVE/second.log" 2>&1) || statut=$?
     [ "$statut" -eq 0 ] || echec "second lancement dans $dossier: statut $statut, $(cat "$PRIVE/second.log")"
     [ ! -s "$PRIVE/second.log" ] || echec "second lancement bavard: $(cat "$PRIVE/second.log")"
-    attendre 5 sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //' | xargs printf '%d')\" -eq $id_a ]" \
+    attendre "$ATTENTE" sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //' | xargs printf '%d')\" -eq $id_a ]" \
         || echec "A n'est pas devenue active après le second lancement dans $dossier"
-    attendre 5 au_dessus "$id_a" "$id_b" || echec "A n'est pas passée au-dessus de B ($dossier)"
+    attendre "$ATTENTE" au_dessus "$id_a" "$id_b" || echec "A n'est pas passée au-dessus de B ($dossier)"
     kill -0 "$pid_a" && kill -0 "$pid_b" || echec "une horloge s'est arrêtée"
     [ "$(xdotool search --onlyvisible --name '^Horloge Orvo' | wc -l)" -eq 2 ] \
         || echec "autre chose que deux horloges à l'écran"
@@ -80,7 +80,7 @@ for dossier in "$TRAVAIL" "$PRIVE/lien"; do
     echo "ok: second lancement dans $dossier, A au premier plan"
     # B in front again for the next round.
     xdotool mousemove "$bx" $((by + 8)) click 1
-    attendre 5 au_dessus "$id_b" "$id_a" || echec "B n'est pas revenue au-dessus"
+    attendre "$ATTENTE" au_dessus "$id_b" "$id_a" || echec "B n'est pas revenue au-dessus"
 done
 
 # A killed outright leaves its lock behind: the next start in that folder takes it over and runs.

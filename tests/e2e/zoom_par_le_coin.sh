@@ -23,7 +23,7 @@ read -r gauche droite haut bas < <(cadre "$id")
 # the line whole, so the client area still holds it.
 attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
 ajustee() { [ $((haut + $(hauteur_client) + bas)) -eq "$attendu" ]; }
-attendre 5 ajustee || echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
+attendre "$ATTENTE" ajustee || echec "hauteur extérieure $((haut + $(hauteur_client) + bas)) px au lieu de $attendu"
 
 # un_top_de_plus: waits until the clock has handled its X events so far, then until a whole tick
 # has run since (the face changes twice: the first change may be a repaint still due). A size the
@@ -34,7 +34,7 @@ un_top_de_plus() {
     lu_par_l_horloge "$id"
     for top in 1 2; do
         avant=$(xwd -silent -id "$id" | md5sum)
-        attendre 5 sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
+        attendre "$ATTENTE" sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
             echec "la face ne change plus (pas de top)"
     done
 }
@@ -82,9 +82,11 @@ glisser() {
 
 # zoomer SENS: a drag, then its checks.
 zoomer() {
-    local sens=$1 avant taille precedente largeur hauteur pl ph pas=0 attendus=0 i
+    local sens=$1 avant taille precedente largeur hauteur pl ph pas=0 attendus=0 i l0 h0
     avant=$(champ 2)
     read -r pl ph < <(taille_client)
+    l0=$pl
+    h0=$ph
     glisser "$sens"
 
     # Each size event of the drag steps the digits one point at most, the drag's way. The first
@@ -111,13 +113,17 @@ zoomer() {
         echec "tailles enregistrées ${TAILLES[*]} depuis $avant ($pas pas) pour les tailles ${DIMENSIONS[*]}: $attendus mouvements, $refits sauvegardes d'ajustement"
     echo "ok: ${TAILLES[*]} (tailles ${DIMENSIONS[*]}, $refits sauvegardes d'ajustement)"
 
-    # The next tick fits the window back around the digits, away from where the drag left it.
+    # The next tick fits the window back around the digits, away from where the drag left it, and
+    # around digits of their new size: bigger than before the drag after an outward drag, smaller
+    # after an inward one (a face that kept its old size would bring the window back to it).
     reajustee() {
         local lc hc
         read -r lc hc < <(taille_client)
-        [ "$lc" -ne "$LARGEUR_TIREE" ] && [ "$hc" -ne "$HAUTEUR_TIREE" ]
+        [ "$lc" -ne "$LARGEUR_TIREE" ] && [ "$hc" -ne "$HAUTEUR_TIREE" ] &&
+            [ $(((lc - l0) * sens)) -gt 0 ] && [ $(((hc - h0) * sens)) -gt 0 ]
     }
-    attendre 5 reajustee || echec "la fenêtre ne s'est pas réajustée (${LARGEUR_TIREE}x$HAUTEUR_TIREE)"
+    attendre "$ATTENTE" reajustee || echec "la fenêtre ne s'est pas réajustée autour des chiffres de $(champ 2) points:" \
+        "zone client $(taille_client | tr ' ' x), ${l0}x$h0 avant le glissement à $avant points, ${LARGEUR_TIREE}x$HAUTEUR_TIREE à sa fin"
     [ "$(champ 2)" -eq "${TAILLES[4]}" ] || echec "taille $(champ 2) après le réajustement au lieu de ${TAILLES[4]}"
     un_top_de_plus
 }
