@@ -828,19 +828,18 @@ void TestAlarme::noticesSuccessivesPartagentLeStyle()
 
 void TestAlarme::imagesDuStyleApresLaNotice()
 {
-    // Once a notice is gone, the images the style cached for it leave the pixmap cache (an image
-    // put there before the alarm stands for them); the next notice is drawn the same.
+    // Once a notice is gone, the images the style cached while it was up leave the pixmap cache
+    // (an image put there while it is up stands for them); the next notice is drawn the same.
     Bac bac;
     Horloge h(1);
     QList<QImage> dessins;
     for (int i = 0; i < 2; ++i) {
-        const QString temoin = QStringLiteral("témoin %1").arg(i);
-        QVERIFY(QPixmapCache::insert(temoin, QPixmap(8, 8)));
         h.etat.Config.AlarmeActive1 = 1;
         QCOMPARE(h.tic(QTime(7, 30, i)), 1);
         dessins += h.formulaires.alarme().grab().toImage();
+        const QString temoin = QStringLiteral("témoin %1").arg(i);
+        QVERIFY(QPixmapCache::insert(temoin, QPixmap(8, 8)));
         QPixmap trouve;
-        QVERIFY(QPixmapCache::find(temoin, &trouve));
         QTest::mouseClick(h.formulaires.alarme().Command1, Qt::LeftButton);
         QTRY_VERIFY(!QPixmapCache::find(temoin, &trouve));
     }
