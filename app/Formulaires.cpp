@@ -11,6 +11,7 @@
 #include "toolkit/CaseACocher.h"
 
 #include <QCoreApplication>
+#include <QPixmapCache>
 
 Formulaires::Formulaires(ModuleDeclar &etat) : etat_(etat)
 {
@@ -98,11 +99,17 @@ FormAlarme &Formulaires::alarme()
 void Formulaires::dechargerAlarme()
 {
     // The notice is the one window an alarm adds and takes away again: once it is gone (its
-    // deletion done, the action that unloaded it returned), the allocator is asked to give back
-    // the pages it freed, which glibc otherwise keeps resident for the life of the run.
-    if (alarme_)
+    // deletion done, the action that unloaded it returned), the images the style drew for its OK
+    // leave the pixmap cache (kept there, they would wait for the next alarm: nothing else has
+    // OK's size; what other windows need is drawn again when they next paint), then the
+    // allocator is asked to give back the pages freed, which glibc otherwise keeps resident for
+    // the life of the run.
+    if (alarme_) {
+        QObject::connect(alarme_.get(), &QObject::destroyed, QCoreApplication::instance(),
+                         &QPixmapCache::clear, Qt::QueuedConnection);
         QObject::connect(alarme_.get(), &QObject::destroyed, QCoreApplication::instance(),
                          &MemoireLibre::rendre, Qt::QueuedConnection);
+    }
     decharger(alarme_);
 }
 

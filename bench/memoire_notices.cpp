@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
     for (int tour = 1; tour <= notices; ++tour) {
         if (tour > 1)
             formulaires.option().CheckAlarme1->setValue(1); // armed again for the same minute
-        emit formulaires.horloge().Timer1->Timer();
+        formulaires.horloge().Timer1->declencher();
         if (!formulaires.alarmeChargee()) {
             std::fprintf(stderr, "no notice at round %d\n", tour);
             return 1;

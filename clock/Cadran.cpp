@@ -42,6 +42,13 @@ bool asciiSimple(const QString &texte)
     return true;
 }
 
+/// Whether two texts are equal, at once when one is a copy of the other (the tick passes the
+/// same shared text from the preparation to the label and back).
+bool memeTexte(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 quint64 cleDeCase(QChar c, qreal bordGauche)
 {
     return (quint64(c.unicode()) << 32) | quint32(qRound(bordGauche * 64));
@@ -200,6 +207,14 @@ private:
         QVector<qreal> bords;
     };
     Pret pret_;
+    /// A text whose every character has a faithful picture in its cell, in these cells. Pictures
+    /// are only ever added until they are all dropped: it holds until then.
+    struct Complet
+    {
+        QString texte;
+        QVector<qreal> bords;
+    };
+    Complet complet_;
     CasesSurServeur *serveur_;
 };
 
@@ -228,7 +243,7 @@ void Cadran::Face::poserTexte(const QString &texte)
 void Cadran::Face::setText(const QString &texte)
 {
     const QString avant = text();
-    if (texte == avant)
+    if (memeTexte(texte, avant))
         return;
     if (!isVisible()) {
         poserTexte(texte);
@@ -242,7 +257,8 @@ void Cadran::Face::setText(const QString &texte)
     setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QVector<qreal> b;
     bool surPlace = false;
-    if (!pret_.bords.isEmpty() && pret_.texte == texte && pret_.montre == avant && atlasAJour()) {
+    if (!pret_.bords.isEmpty() && memeTexte(pret_.texte, texte) && memeTexte(pret_.montre, avant) &&
+        atlasAJour()) {
         // The preparation for this text found it can replace the one shown in place.
         b = pret_.bords;
         surPlace = true;
@@ -279,9 +295,14 @@ void Cadran::Face::preparerTexte(const QString &texte)
     const QVector<qreal> b = bordsDe(texte);
     if (b.isEmpty() || b != bordsDe(montre))
         return;
+    // The shown text known whole in its pictures, in these cells: a character it has in the same
+    // cell has a faithful picture there, and only the changed ones are looked up.
+    const bool montreComplet = memeTexte(complet_.texte, montre) && complet_.bords == b;
     bool manque = false;
     bool fideles = true;
     for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (montreComplet && texte.at(i) == montre.at(i))
+            continue;
         const auto image = cases_.constFind(cleDeCase(texte.at(i), b[i]));
         manque = manque || image == cases_.constEnd();
         fideles = fideles && (image == cases_.constEnd() || image->fidele);
@@ -301,7 +322,7 @@ void Cadran::Face::preparerTexte(const QString &texte)
     // The tick that shows the text then checks nothing again: what changementsSurPlace() asks.
     if (!fideles)
         return;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
+    for (qsizetype i = 0; i < texte.size() && !montreComplet; ++i) {
         if (texte.at(i) == montre.at(i))
             continue;
         const auto ancienne = cases_.constFind(cleDeCase(montre.at(i), b[i]));
@@ -309,6 +330,7 @@ void Cadran::Face::preparerTexte(const QString &texte)
             return;
     }
     pret_ = {texte, montre, b};
+    complet_ = {texte, b};
 }
 
 bool Cadran::Face::changementsSurPlace(const QString &avant, const QString &apres,
@@ -576,7 +598,7 @@ QVector<qreal> Cadran::Face::bordsDe(const QString &texte) const
     // A tick measures the text it replaces and the new one several times: the last two are kept.
     const qreal origine = contenu().left() + margin();
     for (const Mesure &m : mesures_) {
-        if (m.origine == origine && m.texte == texte)
+        if (m.origine == origine && memeTexte(m.texte, texte))
             return m.bords;
     }
     Mesure &mesure = mesures_[derniereMesure_ = 1 - derniereMesure_];
@@ -657,6 +679,7 @@ bool Cadran::Face::atlasAJour()
             actif};
     if (!(cle == cle_)) {
         cases_.clear();
+        complet_ = {};
         serveur_->vider();
         pret_ = {};
         cle_ = cle;

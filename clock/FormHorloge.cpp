@@ -78,7 +78,7 @@ FormHorloge::FormHorloge(ModuleDeclar &etat, Formulaires &formulaires)
                                    FenetreBureau::Fermer);
 
     connect(Label1, &Cadran::Click, this, &FormHorloge::Label1_Click);
-    connect(Timer1, &Minuterie::Timer, this, &FormHorloge::Timer1_Timer);
+    Timer1->setAction([this] { Timer1_Timer(); });
     connect(FenetreBureau::encadrement(this), &Encadrement::encadree, this, &FormHorloge::encadree);
 }
 

@@ -14,6 +14,10 @@
 #include <cmath>
 
 namespace {
+/// The last window asked for and its keeper (or none): a tick asks for the same window several
+/// times. Forgotten whenever a keeper comes or goes.
+const QWidget *derniereDemandee = nullptr;
+Gardien *gardienDeLaDerniere = nullptr;
 
 int logique(int natif, qreal rapport)
 {
@@ -37,12 +41,14 @@ Gardien::Gardien(QWidget *fenetre, FenetreBureau::Fonctions fonctions)
     verificationPlace_->setInterval(AttenteReponse / 2);
     connect(verificationPlace_, &QTimer::timeout, this, &Gardien::verifierPlace);
     parFenetre().insert(fenetre, this);
+    derniereDemandee = nullptr;
     fenetre->installEventFilter(this);
 }
 
 Gardien::~Gardien()
 {
     parFenetre().remove(cle_);
+    derniereDemandee = nullptr;
     BureauX11::oublier(this);
 }
 
@@ -54,7 +60,11 @@ QHash<const QWidget *, Gardien *> &Gardien::parFenetre()
 
 Gardien *Gardien::de(const QWidget *fenetre)
 {
-    return parFenetre().value(fenetre);
+    if (fenetre != derniereDemandee || !fenetre) {
+        derniereDemandee = fenetre;
+        gardienDeLaDerniere = parFenetre().value(fenetre);
+    }
+    return gardienDeLaDerniere;
 }
 
 bool Gardien::surWayland()

@@ -212,7 +212,7 @@ private:
         auto *processus = qobject_cast<QProcess *>(sender());
         if (processus != processus_)
             return;
-        processus_ = nullptr;
+        oublierProcessus();
         processus->deleteLater();
         garde_.stop();
         echouerTout();
@@ -228,7 +228,7 @@ private:
         if (processus != processus_)
             return;
         introuvable_ = true;
-        processus_ = nullptr;
+        oublierProcessus();
         processus->deleteLater();
         echouerTout();
     }
@@ -255,12 +255,20 @@ private:
     QProcess *laisserPartir()
     {
         QProcess *processus = processus_;
-        processus_ = nullptr;
+        oublierProcessus();
         if (!processus)
             return nullptr;
         processus->disconnect(this);
         connect(processus, &QProcess::finished, processus, &QObject::deleteLater);
         return processus;
+    }
+
+    /// No player in use: its samples, kept only to tell whether the next sound is the same one,
+    /// go too, rather than stay in memory until the next alarm.
+    void oublierProcessus()
+    {
+        processus_ = nullptr;
+        echantillons_.clear();
     }
 
     QProcess *processus_ = nullptr;

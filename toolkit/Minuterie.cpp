@@ -89,6 +89,13 @@ void Minuterie::timerEvent(QTimerEvent *evenement)
     echeance();
 }
 
+void Minuterie::declencher()
+{
+    if (action_)
+        action_();
+    emit Timer();
+}
+
 void Minuterie::echeance()
 {
     const qint64 maintenant = mur();
@@ -99,7 +106,7 @@ void Minuterie::echeance()
         }
     }
     derniereSeconde_ = maintenant / UneSecondeUs;
-    emit Timer();
+    declencher();
     // The tick may have set the interval itself, which re-armed the timer already.
     if (!timer_.isActive())
         armer();

@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 /// A form timer. Interval 0 stops it. An interval of 1000 ms ticks just after each second
@@ -19,8 +20,15 @@ public:
     /// Setting the interval restarts the count from now.
     void setInterval(int millisecondes);
 
+    /// The form's action for the timer's event, called at each tick before Timer() is emitted.
+    /// A signal's emission costs a tick about as much as the form's whole position capture: the
+    /// one action every tick runs is called directly, and the signal is left to observers.
+    void setAction(std::function<void()> action) { action_ = std::move(action); }
+    /// One tick: the action, then Timer().
+    void declencher();
+
     /// While held (tests), no timer ticks by itself: intervals are kept and reported as set, and
-    /// only Timer() emitted by the caller ticks. Letting go re-arms nothing already set.
+    /// only declencher() called by the caller ticks. Letting go re-arms nothing already set.
     static void retenir(bool tenues);
 
     /// Milliseconds to arm a timer for, at a wall-clock reading this many microseconds into its
@@ -34,6 +42,7 @@ public:
     static std::optional<int> attenteAvantTic(qint64 murUs, std::optional<qint64> derniereSeconde);
 
 signals:
+    /// Emitted after the action at each tick.
     void Timer();
 
 protected:
@@ -48,6 +57,7 @@ private:
     // timer re-armed at every tick stays on the second boundary. A basic timer, stopped as it
     // lands, is that timer at less cost a tick than QTimer's (no signal, no object bookkeeping).
     QBasicTimer timer_;
+    std::function<void()> action_;
     int interval_ = 0;
     std::optional<qint64> derniereSeconde_; // of the wall clock, read as the last tick began
 };

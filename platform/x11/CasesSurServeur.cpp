@@ -245,7 +245,9 @@ bool CasesSurServeur::copier(quint64 cle, QPoint position, qreal e)
     d_->noter(xcb_copy_area(d_->c, image->id, d_->fenetre, d_->gc, 0, 0, int16_t(cible.x()),
                             int16_t(cible.y()), uint16_t(image->taille.width()),
                             uint16_t(image->taille.height())));
-    perimee_ |= QRectF(QPointF(position) / e, QSizeF(image->taille) / e).toAlignedRect();
+    // At one device pixel a pixel the cell is its picture's rectangle itself.
+    perimee_ |= e == 1 ? QRect(position, image->taille)
+                       : QRectF(QPointF(position) / e, QSizeF(image->taille) / e).toAlignedRect();
     d_->aEnvoyer = true;
     return true;
 }

@@ -40,7 +40,7 @@ struct Programme
     {
         Bac::ecrireConfig(Config);
         formulaires.demarrer();
-        emit formulaires.horloge().Timer1->Timer();
+        formulaires.horloge().Timer1->declencher();
         Liens::intercepter([this](const QString &cible) { liens << cible; });
     }
     ~Programme() { Liens::intercepter({}); }
@@ -56,7 +56,7 @@ struct Programme
     FormAlarme &sonner()
     {
         fixerHeure(QTime(7, 30, 0));
-        emit horloge().Timer1->Timer();
+        horloge().Timer1->declencher();
         return formulaires.alarme();
     }
 
@@ -269,12 +269,12 @@ void TestAccessibilite::cadranLuCommeLHeure()
     QAccessibleInterface *cadran = QAccessible::queryAccessibleInterface(horloge.Label1);
     QCOMPARE(horloge.Label1->text(), QStringLiteral("07 05"));
     QCOMPARE(cadran->text(QAccessible::Name), QStringLiteral("07:05"));
-    emit horloge.Timer1->Timer();
+    horloge.Timer1->declencher();
     QCOMPARE(horloge.Label1->text(), QStringLiteral("07:05"));
     QCOMPARE(cadran->text(QAccessible::Name), QStringLiteral("07:05"));
     // With the seconds, the time as shown.
     p.etat.Config.AfficheSecondes = 1;
-    emit horloge.Timer1->Timer();
+    horloge.Timer1->declencher();
     QCOMPARE(cadran->text(QAccessible::Name), horloge.Label1->text());
     QVERIFY(horloge.Label1->text().startsWith(QStringLiteral("07:05:42")));
 }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -95,7 +96,7 @@ struct Horloge
     int tic()
     {
         const int avant = Son::demandes();
-        emit horloge().Timer1->Timer();
+        horloge().Timer1->declencher();
         const int sons = Son::demandes() - avant;
         if (sons > 0 && !QTest::qWaitFor([] { return Son::enAttente() == 0; }))
             qWarning("the sound asked for has no outcome");
@@ -221,6 +222,7 @@ private slots:
     void changementDHeure_data();
     void changementDHeure();
     void noticesSuccessivesPartagentLeStyle();
+    void imagesDuStyleApresLaNotice();
 };
 
 void TestAlarme::initTestCase()
@@ -539,7 +541,7 @@ void TestAlarme::serveurAudioEnPanne()
         const QByteArray ou = heure.toString().toUtf8();
         const int sonnettes = Son::sonnettes();
         fixerHeure(heure);
-        emit h.horloge().Timer1->Timer();
+        h.horloge().Timer1->declencher();
         // The tick has come back with the face written, before the sound has any outcome.
         QVERIFY2(Son::enAttente() == 1, ou);
         QCOMPARE(h.horloge().Label1->text(), heure.toString(QStringLiteral("hh:mm:ss")));
@@ -822,6 +824,26 @@ void TestAlarme::noticesSuccessivesPartagentLeStyle()
     }
     QCOMPARE(cles.at(1), cles.at(0));
     QCOMPARE(cles.at(2), cles.at(0));
+}
+
+void TestAlarme::imagesDuStyleApresLaNotice()
+{
+    // Once a notice is gone, the images the style cached while it was up leave the pixmap cache
+    // (an image put there while it is up stands for them); the next notice is drawn the same.
+    Bac bac;
+    Horloge h(1);
+    QList<QImage> dessins;
+    for (int i = 0; i < 2; ++i) {
+        h.etat.Config.AlarmeActive1 = 1;
+        QCOMPARE(h.tic(QTime(7, 30, i)), 1);
+        dessins += h.formulaires.alarme().grab().toImage();
+        const QString temoin = QStringLiteral("témoin %1").arg(i);
+        QVERIFY(QPixmapCache::insert(temoin, QPixmap(8, 8)));
+        QPixmap trouve;
+        QTest::mouseClick(h.formulaires.alarme().Command1, Qt::LeftButton);
+        QTRY_VERIFY(!QPixmapCache::find(temoin, &trouve));
+    }
+    QCOMPARE(dessins.at(1), dessins.at(0));
 }
 
 QTEST_MAIN(TestAlarme)

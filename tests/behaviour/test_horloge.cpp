@@ -48,7 +48,7 @@ struct Lancement
     }
 
     FormHorloge &horloge() { return formulaires.horloge(); }
-    void tick() { emit horloge().Timer1->Timer(); }
+    void tick() { horloge().Timer1->declencher(); }
 
     Bac bac; // first made, last gone
     ModuleDeclar etat;

@@ -402,7 +402,7 @@ void TestReglages::premierOKSansFichierNeBougePas()
     horloge.show();
     const QPoint place(200, 150); // where the window system put it
     horloge.move(place);
-    emit horloge.Timer1->Timer(); // the first refit, which saves
+    horloge.Timer1->declencher(); // the first refit, which saves
     QVERIFY(!champ(2).isEmpty() && champ(2) != "0");
     QCOMPARE(champ(3), QByteArray());
     QCOMPARE(horloge.pos(), place);
@@ -653,7 +653,7 @@ void TestReglages::secondesArmentLeReajustement()
 {
     Programme p;
     FormHorloge &horloge = p.horloge();
-    emit horloge.Timer1->Timer(); // the first refit
+    horloge.Timer1->declencher(); // the first refit
     const double largeurCourte = Width(&horloge);
     FormOption &panneau = p.ouvrir(1);
     QTest::mouseClick(panneau.CheckPoint, Qt::LeftButton);
@@ -662,7 +662,7 @@ void TestReglages::secondesArmentLeReajustement()
     QVERIFY(p.etat.AjusterFenetre);
     QVERIFY(!panneau.CheckPoint->isEnabled());
     QCOMPARE(panneau.CheckPoint->Value(), 1);
-    emit horloge.Timer1->Timer();
+    horloge.Timer1->declencher();
     QCOMPARE(horloge.Label1->text(), texteHeureLongue(QTime(7, 5, 42)));
     // Fitted around the longer text, to the nearest pixel.
     QVERIFY(qAbs(Width(&horloge) - (horloge.Label1->width() * twipsParPixelX() + 220)) <
@@ -674,7 +674,7 @@ void TestReglages::secondesArmentLeReajustement()
     QVERIFY(panneau.CheckPoint->isEnabled());
     QCOMPARE(panneau.CheckPoint->Value(), 1);
     QCOMPARE(p.etat.Config.ClignotePoints, 1);
-    emit horloge.Timer1->Timer();
+    horloge.Timer1->declencher();
     QCOMPARE(Width(&horloge), largeurCourte);
 
     // A stored seconds flag greys the blinking box out from the load on.

@@ -42,16 +42,47 @@ read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2
 dedans=$((bas >= 3 ? -2 : 2))
 cx=$((x + gauche + w + droite + dedans))
 cy=$((y + haut + h + bas + dedans))
-# The first motion, beyond the window managers' drag thresholds, begins the drag (openbox, icewm
-# and xfwm4 do not follow it); the frame follows the later ones, as far as the window manager
-# takes them (a tick's refit during the drag can leave one out until the pointer moves again).
+a_la_taille() { [ "$(taille_client)" = "$1" ]; }
 depart=$(champ 2)
+# ORVO_GESTIONNAIRE_SACCADE: during the drag the window manager runs a fifth of the time, in
+# short bursts, as on a loaded machine; it then reads the motions that came meanwhile in one go.
+if [ -n "${ORVO_GESTIONNAIRE_SACCADE:-}" ]; then
+    (while kill -STOP "$GESTIONNAIRE_PID"; do
+        sleep 0.08
+        kill -CONT "$GESTIONNAIRE_PID"
+        sleep 0.02
+    done) &
+    saccade=$!
+    PIDS+=("$saccade")
+fi
 xdotool mousemove "$cx" "$cy" mousedown 1
-for d in 10 20 30 40 50; do
-    xdotool mousemove $((cx + d)) $((cy + d))
-done
+if [ "$GESTIONNAIRE_FENETRES" = mutter ]; then
+    # A loaded mutter takes motions sent back to back as one resize of the frame, and a resize
+    # the clock sees as a single size event after a refit only arms its size tracking. mutter
+    # follows every motion, and the clock refits nothing there while the button is held: each
+    # motion is awaited on the frame, then the clock has read its size, before the next one.
+    for d in 10 20 30 40 50; do
+        xdotool mousemove $((cx + d)) $((cy + d))
+        attendre 10 a_la_taille $((w + d))x$((h + d)) ||
+            echec "le cadre ne suit pas le pointeur à $d px: $(taille_client)"
+        lu_par_l_horloge "$id"
+    done
+else
+    # The first motion, beyond the window managers' drag thresholds, begins the drag (openbox,
+    # icewm and xfwm4 do not follow it); the frame follows the later ones, as far as the window
+    # manager takes them (a tick's refit during the drag can leave one out until the pointer
+    # moves again, so they are not awaited one by one).
+    for d in 10 20 30 40 50; do
+        xdotool mousemove $((cx + d)) $((cy + d))
+    done
+fi
 attendre 10 sh -c "[ \"\$(cut -d, -f2 '$TRAVAIL/config.cfg')\" -gt $depart ]" ||
     echec "les chiffres n'ont pas grandi pendant le glissement: taille $(champ 2), cadre $(taille_client)"
+if [ -n "${saccade:-}" ]; then
+    kill "$saccade"
+    wait "$saccade" 2>/dev/null || true
+    kill -CONT "$GESTIONNAIRE_PID"
+fi
 lu_par_l_horloge "$id"
 
 # Still held: whole ticks run after the clock took the drag's sizes.

@@ -321,6 +321,9 @@ demarrer_x() {
     # resets itself whenever its last client leaves, dropping whatever connects meanwhile, and the
     # test's own short-lived clients (xprop, xdotool) come and go before the window manager or
     # the clock holds a connection.
+    # A second server of the same test must not be read from the first one's number: the file
+    # is opened by the server's process, maybe after the first look at it.
+    rm -f "$PRIVE/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
         2>/dev/null &
     PIDS+=($!)
@@ -350,6 +353,19 @@ attendre_fenetre() {
     fenetre "$1"
 }
 
+# etats_processus: sets ETATS to what each process the test started, and each of their
+# children, is doing now ("PID STATE WAIT NAME", separated by ";"): which of them was stopped,
+# asleep in the kernel or waiting, when a wait fails.
+etats_processus() {
+    local pid
+    ETATS=
+    for pid in "${PIDS[@]}"; do
+        enfant "$pid" || continue
+        ETATS+="$(ps -o pid=,stat=,wchan:24=,comm= -p "$pid" --ppid "$pid" 2>/dev/null |
+            sed 's/^ *//' | tr -s ' ' | paste -sd';');"
+    done
+}
+
 # attendre_fin PID SECONDES: waits for the process to end; sets STATUT to its exit status.
 attendre_fin() {
     local limite MICROSECONDES
@@ -357,7 +373,10 @@ attendre_fin() {
     limite=$((MICROSECONDES + $2 * 1000000))
     while kill -0 "$1" 2>/dev/null; do
         microsecondes
-        [ "$MICROSECONDES" -lt "$limite" ] || echec "le processus $1 ne s'est pas terminé"
+        if [ "$MICROSECONDES" -ge "$limite" ]; then
+            etats_processus
+            echec "le processus $1 ne s'est pas terminé (processus du test: $ETATS)"
+        fi
         sleep 0.05
     done
     STATUT=0

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     ModuleDeclar etat;
     Formulaires formulaires(etat);
     formulaires.demarrer();
-    emit formulaires.horloge().Timer1->Timer();
+    formulaires.horloge().Timer1->declencher();
     const QImage image =
         formulaires.horloge().Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return image.save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
