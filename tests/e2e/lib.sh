@@ -348,7 +348,7 @@ fenetre() {
 }
 
 attendre_fenetre() {
-    attendre "${2:-20}" sh -c "xdotool search --onlyvisible --name '$1' | grep -q ." \
+    attendre "${2:-$ATTENTE}" sh -c "xdotool search --onlyvisible --name '$1' | grep -q ." \
         || echec "pas de fenêtre « $1 »"
     fenetre "$1"
 }
@@ -441,7 +441,7 @@ champ() {
 
 # attendre_fin_normale PID: waits for the process to end and fails unless its status is 0.
 attendre_fin_normale() {
-    attendre_fin "$1" 10
+    attendre_fin "$1" "$ATTENTE"
     [ "$STATUT" -eq 0 ] || echec "statut de sortie $STATUT"
 }
 
@@ -471,7 +471,7 @@ deplacer() {
     local avant
     avant=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')
     xdotool windowmove "$1" "$2" "$3"
-    attendre 10 sh -c "[ \"\$(xwininfo -id $1 | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')\" != '$avant' ]" ||
+    attendre "$ATTENTE" sh -c "[ \"\$(xwininfo -id $1 | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd' ')\" != '$avant' ]" ||
         echec "la fenêtre $1 n'a pas quitté $avant pour $2,$3"
     lu_par_l_horloge "$1"
 }
