@@ -33,9 +33,12 @@ id=$(attendre_fenetre '^Horloge Orvo')
 attendu() {
     local dossier
     dossier=$(mktemp -d -p "$PRIVE")
-    (cd "$dossier" && env QT_QPA_PLATFORM=offscreen "${ECHELLES[@]}" "$ORVO_RENDU_CADRAN" \
-        "$POINTS" "$1" "$PRIVE/attendu.png") || echec "pas de rendu hors écran à $1"
-    read -r L H < <(identify -format '%w %h\n' "$PRIVE/attendu.png")
+    # Bounded like the waits' tries: a render that hangs ends the test with its own message.
+    (cd "$dossier" && env QT_QPA_PLATFORM=offscreen "${ECHELLES[@]}" timeout "$ATTENTE" \
+        "$ORVO_RENDU_CADRAN" "$POINTS" "$1" "$PRIVE/attendu.png") ||
+        echec "pas de rendu hors écran à $1 (statut $?, 124: arrêté au bout de $ATTENTE s)"
+    read -r L H < <(timeout "$ATTENTE" identify -format '%w %h\n' "$PRIVE/attendu.png") ||
+        echec "taille du rendu hors écran illisible à $1"
 }
 
 # montre HEURE: sets the clock's time and waits until its face shows exactly the offscreen face.

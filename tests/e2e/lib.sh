@@ -353,6 +353,19 @@ attendre_fenetre() {
     fenetre "$1"
 }
 
+# etats_processus: sets ETATS to what each process the test started, and each of their
+# children, is doing now ("PID STATE WAIT NAME", separated by ";"): which of them was stopped,
+# asleep in the kernel or waiting, when a wait fails.
+etats_processus() {
+    local pid
+    ETATS=
+    for pid in "${PIDS[@]}"; do
+        enfant "$pid" || continue
+        ETATS+="$(ps -o pid=,stat=,wchan:24=,comm= -p "$pid" --ppid "$pid" 2>/dev/null |
+            sed 's/^ *//' | tr -s ' ' | paste -sd';');"
+    done
+}
+
 # attendre_fin PID SECONDES: waits for the process to end; sets STATUT to its exit status.
 attendre_fin() {
     local limite MICROSECONDES
@@ -360,7 +373,10 @@ attendre_fin() {
     limite=$((MICROSECONDES + $2 * 1000000))
     while kill -0 "$1" 2>/dev/null; do
         microsecondes
-        [ "$MICROSECONDES" -lt "$limite" ] || echec "le processus $1 ne s'est pas terminé"
+        if [ "$MICROSECONDES" -ge "$limite" ]; then
+            etats_processus
+            echec "le processus $1 ne s'est pas terminé (processus du test: $ETATS)"
+        fi
         sleep 0.05
     done
     STATUT=0

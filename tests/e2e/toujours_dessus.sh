@@ -15,9 +15,11 @@ read -r x0 y0 < <(origine_cadre "$horloge")
 ouvrir_reglages "$horloge"
 onglet 1
 
-# vu: what shows when the clock is not where it should be: its state, and the flag the file holds.
+# vu: what shows when the clock is not where it should be: its state, the flag the file holds
+# (whether the click reached the box), the active window and what the pointer stands on.
 vu() {
-    echo "état: $(xprop -id "$horloge" _NET_WM_STATE | sed 's/.*= //'), drapeau enregistré: $(champ 10)"
+    echo "état: $(xprop -id "$horloge" _NET_WM_STATE | sed 's/.*= //'), drapeau enregistré: $(champ 10)," \
+        "fenêtre active $(xdotool getactivewindow 2>&1), réglages $PANNEAU, pointeur: $(xdotool getmouselocation 2>&1)"
 }
 
 for attendu in 1 0; do

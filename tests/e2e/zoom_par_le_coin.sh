@@ -113,13 +113,15 @@ zoomer() {
         echec "tailles enregistrées ${TAILLES[*]} depuis $avant ($pas pas) pour les tailles ${DIMENSIONS[*]}: $attendus mouvements, $refits sauvegardes d'ajustement"
     echo "ok: ${TAILLES[*]} (tailles ${DIMENSIONS[*]}, $refits sauvegardes d'ajustement)"
 
-    # The next tick fits the window back around the digits, away from where the drag left it, and
-    # around digits of their new size: bigger than before the drag after an outward drag, smaller
-    # after an inward one (a face that kept its old size would bring the window back to it).
+    # The next tick fits the window back around the digits, away from the size the pointer gave it
+    # (35 pixels off in both dimensions; a tick may already have refitted it after the last motion,
+    # so the size the drag left may be a refit), and around digits of their new size: bigger than
+    # before the drag after an outward drag, smaller after an inward one (a face that kept its old
+    # size would bring the window back to it).
     reajustee() {
         local lc hc
         read -r lc hc < <(taille_client)
-        [ "$lc" -ne "$LARGEUR_TIREE" ] && [ "$hc" -ne "$HAUTEUR_TIREE" ] &&
+        [ "$lc" -ne $((l0 + 35 * sens)) ] && [ "$hc" -ne $((h0 + 35 * sens)) ] &&
             [ $(((lc - l0) * sens)) -gt 0 ] && [ $(((hc - h0) * sens)) -gt 0 ]
     }
     attendre "$ATTENTE" reajustee || echec "la fenêtre ne s'est pas réajustée autour des chiffres de $(champ 2) points:" \
