@@ -54,11 +54,15 @@ FormAlarme::FormAlarme(Formulaires &formulaires)
     Label1->setAutoFillBackground(true);
     Label1->setFont(arial(15.75));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Both captions are plain text: told so, the label does not scan them for markup, whose code
+    // would come into memory for the notice alone.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setText(QStringLiteral("Alarme 1 "));
     Accessibilite::setMessageAlerte(Label1);
     placer(Label1, 720, 240, 1335, 375);
 
     Label2->setFont(arial(9));
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->hide();
 

@@ -170,6 +170,12 @@ QByteArray CodecConfig::reel(float valeur)
 {
     if (valeur == 0.0f) // no "-0"
         valeur = 0.0f;
+    // A whole value below 2^24 (a position in twips, as the clock writes it) is its own shortest
+    // form: written as an integer, the same text, without the general conversion below, whose
+    // library code (about 128 kB of it) would otherwise come into the clock's memory at its first
+    // save, often the one the alarm's OK makes.
+    if (std::fabs(valeur) < 16777216.0f && valeur == std::trunc(valeur))
+        return QByteArray::number(qint32(valeur));
     char tampon[64];
     const auto [fin, erreur] =
         std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::fixed);

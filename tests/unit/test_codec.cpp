@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -129,6 +130,8 @@ class TestCodec : public QObject
 private slots:
     void ecriture_data();
     void ecriture();
+    void reelCommeLaConversionGenerale_data();
+    void reelCommeLaConversionGenerale();
     void ecritureAvecVirguleDecimale_data();
     void ecritureAvecVirguleDecimale();
     void lectureComplete_data();
@@ -210,6 +213,34 @@ void TestCodec::ecriture()
     const ConfigHorloge copie = record;
     QCOMPARE(CodecConfig::ecrire(record, qint16(couleur)), ligne);
     QCOMPARE(record, copie);
+}
+
+void TestCodec::reelCommeLaConversionGenerale_data()
+{
+    QTest::addColumn<float>("valeur");
+    QTest::newRow("one") << 1.0f;
+    QTest::newRow("minus one") << -1.0f;
+    QTest::newRow("twips") << 1200.0f;
+    QTest::newRow("negative twips") << -16305.0f;
+    QTest::newRow("largest whole value written as an integer") << 16777215.0f;
+    QTest::newRow("its negative") << -16777215.0f;
+    QTest::newRow("2^24, the general conversion") << 16777216.0f;
+    QTest::newRow("beyond 2^24") << 16777218.0f;
+    QTest::newRow("large") << 1e12f;
+    QTest::newRow("half") << 0.5f;
+    QTest::newRow("just below a whole value") << std::nextafter(1200.0f, 0.0f);
+    QTest::newRow("just above a whole value") << std::nextafter(1200.0f, 2000.0f);
+}
+
+void TestCodec::reelCommeLaConversionGenerale()
+{
+    // Whole values take a shorter road; the text is the shortest fixed form all the same.
+    QFETCH(float, valeur);
+    char tampon[64];
+    const auto [fin, erreur] =
+        std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::fixed);
+    QVERIFY(erreur == std::errc());
+    QCOMPARE(CodecConfig::reel(valeur), QByteArray(tampon, fin - tampon));
 }
 
 void TestCodec::ecritureAvecVirguleDecimale_data()
