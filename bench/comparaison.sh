@@ -137,7 +137,7 @@ demarrer_tous() {
 arreter_tous() {
     DISPLAY="$ecran_projet" wmctrl -i -c "$FEN_PROJET"
     DISPLAY="$ecran_reference" wmctrl -i -c "$FEN_REFERENCE"
-    [ -z "$PID_XCLOCK" ] || kill "$PID_XCLOCK"
+    [ -z "$PID_XCLOCK" ] || signaler TERM "$PID_XCLOCK"
     attendre_fin "$PID_PROJET" 10
     attendre_fin "$PID_REFERENCE" 10
     [ -z "$PID_XCLOCK" ] || attendre_fin "$PID_XCLOCK" 10
@@ -222,7 +222,7 @@ callgrind_par_tic() {
     callgrind_control -z "$pid" >/dev/null 2>&1
     sleep 58
     callgrind_control -d "$pid" >/dev/null 2>&1
-    kill "$pid"
+    signaler TERM "$pid"
     wait "$pid" 2>/dev/null || true
     local premiere regime
     premiere=$(awk '/^(summary|totals):/ { n = $2 } END { printf "%.0f", n / 60 }' "$dossier/sortie.1")

@@ -65,7 +65,7 @@ instructions() {
     pid=$!
     PIDS+=("$pid")
     attendre 120 sh -c "ls '$sortie'.* | grep -q '\.[0-9]*\.1\$'" || echec "pas de vidage pour $1"
-    kill "$pid" 2>/dev/null || true
+    signaler TERM "$pid" || true
     wait "$pid" 2>/dev/null || true
     awk '/^summary:/ { print $2 }' "$(ls "$sortie".*.1 | head -n 1)"
 }

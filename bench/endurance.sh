@@ -45,7 +45,7 @@ precedent=$(commutations)
 for ((h = 1; h <= heures; h++)); do
     jusqua "$(awk -v d="$depart_reel" -v h="$h" -v v="$vitesse" \
         'BEGIN { printf "%.0f", (d + h * 3600 / v) * 1e9 }')"
-    kill -0 "$HORLOGE_PID" 2>/dev/null || echec "l'horloge s'est arrêtée"
+    vivant "$HORLOGE_PID" || echec "l'horloge s'est arrêtée"
     rss=$(awk '/^VmRSS/ { print $2 }' /proc/"$HORLOGE_PID"/status)
     fenetres=$(xwininfo -root -tree | grep -c '^ *0x')
     maintenant=$(commutations)

@@ -31,24 +31,23 @@ un_cas() {
         serveur=${PIDS[-1]}
         ;;
     esac
-    [ "$1" != arrete-avant ] || kill -STOP "$serveur"
+    [ "$1" != arrete-avant ] || signaler STOP "$serveur"
     printf '0,48,,0,1,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
     fausser_heure 07:30:00 3
     lancer_horloge "${HEURE_FAUSSE[@]}"
     horloge=$(attendre_fenetre '^Alarme 07:30$')
     jusqua $((FRONTIERE * 1000000000 - 500000000))
     if [ "$1" = arrete-pendant ]; then
-        (sleep 3 && kill -STOP "$serveur") &
+        (sleep 3 && signaler STOP "$serveur") &
     fi
     mesure=$("$sonde" ecarts "$horloge" "$duree")
     read -r changements ecart retard <<<"$mesure"
     local debut etat
     debut=$(date +%s%N)
-    kill -TERM "$HORLOGE_PID"
-    while etat=$(cat "/proc/$HORLOGE_PID/stat" 2>/dev/null) && etat=${etat##*) } &&
-        [ "${etat%% *}" != Z ]; do :; done
+    signaler TERM "$HORLOGE_PID"
+    while vivant "$HORLOGE_PID"; do :; done
     arret=$((($(date +%s%N) - debut) / 1000000))
-    [ -z "${serveur:-}" ] || kill -CONT "$serveur"
+    [ -z "${serveur:-}" ] || signaler CONT "$serveur"
     attendre_fin_normale "$HORLOGE_PID"
     printf '%-34s %8s %16s %14s %14s\n' "$1" "$changements" "$ecart" "$retard" "$arret"
 }

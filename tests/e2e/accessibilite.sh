@@ -17,7 +17,7 @@ dans_l_arbre() {
 
 # Listening before the clock starts: nothing it says is missed.
 "${LECTEUR[@]}" evenements "$PRIVE/evenements" &
-PIDS+=($!)
+garder $!
 attendre 10 grep -qx pret "$PRIVE/evenements" || echec "le lecteur n'écoute pas le bus"
 
 printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"

@@ -36,7 +36,7 @@ read -r x y < <(origine_cadre "$id")
 attendre_ticks 2
 [ "$(champ 3),$(champ 4)" = "1200,600" ] || echec "un tick a enregistré: $(cat "$TRAVAIL/config.cfg")"
 
-kill -TERM "$XVFB_PID"
+signaler TERM "$XVFB_PID"
 attendre_fin "$HORLOGE_PID" 20
 grep -q 'The X11 connection broke' "$PRIVE/sortie.log" ||
     echec "pas de perte d'affichage signalée (statut $STATUT): $(cat "$PRIVE/sortie.log")"

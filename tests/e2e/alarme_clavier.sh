@@ -18,7 +18,7 @@ horloge=$(attendre_fenetre '^Alarme 07:30$')
 
 # Another program, which logs every key it gets, has the keyboard when the alarm comes.
 xev -event keyboard -geometry 200x100+900+50 >"$PRIVE/touches.log" 2>&1 &
-PIDS+=($!)
+garder $!
 autre=$(attendre_fenetre '^Event Tester$')
 xdotool windowactivate --sync "$autre"
 attendre "$ATTENTE" sh -c "[ \"\$(xdotool getwindowfocus)\" = $autre ]" || echec "l'autre fenêtre n'a pas le focus"

@@ -17,9 +17,9 @@ horloge=$(attendre_fenetre '^Alarme 07:30$')
 # monotonic and boot-time clocks move on together while it is stopped, as a real freeze of that
 # length moves them.
 jusqua $(((FRONTIERE + 3) * 1000000000))
-kill -STOP "$HORLOGE_PID"
+signaler STOP "$HORLOGE_PID"
 avancer_heure 70
-kill -CONT "$HORLOGE_PID"
+signaler CONT "$HORLOGE_PID"
 
 notice=$(attendre_fenetre '^Alarme  07:31$' 8)
 attendre "$ATTENTE" sh -c '[ -n "$(pactl list short sink-inputs)" ]' \
@@ -39,7 +39,7 @@ attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:31
 [ "$(champ 8)" = 0 ] || echec "l'alarme reste armée dans config.cfg: $(cat "$TRAVAIL/config.cfg")"
 attendre "$ATTENTE" sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
     || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
-kill "$ENREGISTREUR_PID"
+signaler TERM "$ENREGISTREUR_PID"
 wait "$ENREGISTREUR_PID" 2>/dev/null || true
 mapfile -t liste < <(salves "$PRIVE/son.raw")
 [ "${#liste[@]}" -ge 2 ] || echec "${#liste[@]} salves seulement: ${liste[*]}"

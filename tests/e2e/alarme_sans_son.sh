@@ -25,7 +25,7 @@ fi
 
 # Every bell of the display, logged with the time it rang.
 "$ORVO_COMPTEUR_SONNERIES" >"$PRIVE/sonneries.log" 2>&1 &
-PIDS+=($!)
+garder $!
 attendre 10 grep -q '^pret$' "$PRIVE/sonneries.log" || echec "le compteur de sonneries n'écoute pas"
 
 # Seconds shown, so that every tick changes the face.

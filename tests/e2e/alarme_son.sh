@@ -54,7 +54,7 @@ attendre "$ATTENTE" sh -c "! xdotool search --onlyvisible --name '^Alarme  07:30
     || echec "la notice est restée ouverte après OK"
 # The ticks that follow in the minute stay silent.
 sleep 2 # bounds an absence: two ticks that must not ring
-kill "$ENREGISTREUR_PID"
+signaler TERM "$ENREGISTREUR_PID"
 wait "$ENREGISTREUR_PID" 2>/dev/null || true
 # A stream left open, even idle, keeps the server and the clock busy all day.
 attendre 8 sh -c '[ -z "$(pactl list short sink-inputs)" ]' \

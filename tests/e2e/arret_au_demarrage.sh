@@ -49,7 +49,7 @@ for ligne in "${cas[@]}"; do
         -ex 'handle SIGTERM SIGINT SIGHUP nostop noprint pass' \
         -ex "break $lieu" -ex run -ex 'delete' -ex "signal $signal" \
         --args "$HORLOGE" >"$PRIVE/gdb.log" 2>&1) &
-    PIDS+=($!)
+    garder $!
     attendre_fin $! 60
     grep -qE "Breakpoint 1(\.[0-9]+)?, .*${lieu##*::}" "$PRIVE/gdb.log" || echec "$lieu : jamais atteint: $(tail -5 "$PRIVE/gdb.log")"
     grep -q 'exited normally' "$PRIVE/gdb.log" \
@@ -66,9 +66,9 @@ for delai in 0 0.02 0.05 0.1 0.2 0.4; do
     lancer_horloge
     attendre 20 sh -c "ls '$XDG_RUNTIME_DIR'/horloge-orvo-*.lock" || echec "pas de verrou"
     sleep "$delai"
-    kill -STOP "$HORLOGE_PID"
-    kill -TERM "$HORLOGE_PID"
-    kill -CONT "$HORLOGE_PID"
+    signaler STOP "$HORLOGE_PID"
+    signaler TERM "$HORLOGE_PID"
+    signaler CONT "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"
     if cmp -s "$TRAVAIL/config.cfg" "$PRIVE/record"; then etat=intact; else verifier "arrêt à $delai s" oui; etat=réenregistré; fi
     echo "ok SIGTERM $delai s après le verrou: statut 0, fichier $etat"

@@ -16,7 +16,7 @@ for signal in TERM INT HUP; do
     decalage=$((decalage + 40))
     deplacer "$id" $((200 + decalage)) $((150 + decalage))
     read -r x y < <(origine_cadre "$id")
-    kill -s "$signal" "$HORLOGE_PID"
+    signaler "$signal" "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"
     verifier_record "$x" "$y"
     echo "ok SIG$signal: $(cat "$TRAVAIL/config.cfg")"

@@ -62,10 +62,10 @@ couvrir() {
     taille=$(taille_exterieure "$id")
     xmessage -name orvo-dessus -geometry "$taille+$x+$y" dessus >/dev/null 2>&1 &
     dessus=$!
-    PIDS+=("$dessus")
+    garder "$dessus"
     attendre 10 sh -c "xdotool search --onlyvisible --classname '^orvo-dessus$' | grep -q ." ||
         echec "pas de fenêtre au-dessus du cadran"
-    kill "$dessus"
+    signaler TERM "$dessus"
     wait "$dessus" 2>/dev/null || true
     attendre 10 sh -c "! xdotool search --onlyvisible --classname '^orvo-dessus$' | grep -q ." ||
         echec "la fenêtre au-dessus du cadran est restée"
@@ -89,6 +89,6 @@ if [ "$PERTE" = perte ]; then
     grep -q "X error" "$PRIVE/sortie.log" || echec "la perte n'a pas été dite: $(cat "$PRIVE/sortie.log")"
     [ "$(cases compter)" = 0 ] || echec "des images sont de nouveau gardées sur le serveur après la perte"
 fi
-kill -0 "$HORLOGE_PID" || echec "l'horloge s'est arrêtée: $(cat "$PRIVE/sortie.log")"
+vivant "$HORLOGE_PID" || echec "l'horloge s'est arrêtée: $(cat "$PRIVE/sortie.log")"
 fermer "$id"
 echo "ok: ${POINTS} pt, échelle $ECHELLE${PERTE:+, perte}: $gardees images gardées, ${L}x$H"

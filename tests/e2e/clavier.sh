@@ -30,7 +30,7 @@ relancer() {
 # Another program that takes the keyboard, and logs the keys it gets.
 autre_programme() {
     xev -event keyboard -geometry 200x100+900+50 >"$PRIVE/touches.log" 2>&1 &
-    PIDS+=($!)
+    garder $!
     AUTRE=$(attendre_fenetre '^Event Tester$')
     xdotool windowactivate --sync "$AUTRE"
     focus_sur "$AUTRE" || echec "l'autre programme n'a pas le focus: $(focus)"

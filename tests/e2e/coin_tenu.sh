@@ -47,13 +47,13 @@ depart=$(champ 2)
 # ORVO_GESTIONNAIRE_SACCADE: during the drag the window manager runs a fifth of the time, in
 # short bursts, as on a loaded machine; it then reads the motions that came meanwhile in one go.
 if [ -n "${ORVO_GESTIONNAIRE_SACCADE:-}" ]; then
-    (while kill -STOP "$GESTIONNAIRE_PID"; do
+    (while signaler STOP "$GESTIONNAIRE_PID"; do
         sleep 0.08
-        kill -CONT "$GESTIONNAIRE_PID"
+        signaler CONT "$GESTIONNAIRE_PID"
         sleep 0.02
     done) &
     saccade=$!
-    PIDS+=("$saccade")
+    garder "$saccade"
 fi
 xdotool mousemove "$cx" "$cy" mousedown 1
 if [ "$GESTIONNAIRE_FENETRES" = mutter ]; then
@@ -79,9 +79,9 @@ fi
 attendre 10 sh -c "[ \"\$(cut -d, -f2 '$TRAVAIL/config.cfg')\" -gt $depart ]" ||
     echec "les chiffres n'ont pas grandi pendant le glissement: taille $(champ 2), cadre $(taille_client)"
 if [ -n "${saccade:-}" ]; then
-    kill "$saccade"
+    signaler TERM "$saccade"
     wait "$saccade" 2>/dev/null || true
-    kill -CONT "$GESTIONNAIRE_PID"
+    signaler CONT "$GESTIONNAIRE_PID"
 fi
 lu_par_l_horloge "$id"
 

@@ -66,7 +66,7 @@ chmod 711 "$PRIVE"
     /usr/bin/python3 "$PRIVE/autre.py" "$VICTIME" "$DUREE" "$TRAVAIL/.pret" "$TRAVAIL/.fin") \
     >"$PRIVE/autre.log" 2>&1 &
 AUTRE_PID=$!
-PIDS+=("$AUTRE_PID")
+garder "$AUTRE_PID"
 attendre 20 test -e "$TRAVAIL/.pret" || echec "l'autre utilisateur n'a pas démarré: $(cat "$PRIVE/autre.log")"
 empreinte_fifo=$(stat -c '%F %i %U' "$TRAVAIL/$TEMPORAIRE")
 
@@ -75,7 +75,7 @@ id=$(attendre_fenetre '^(Horloge Orvo|Alarme [0-9])') || { cat "$PRIVE/sortie.lo
 
 # Size events, alternately larger and smaller, each of which saves, until the other user is done.
 tailles=0
-while kill -0 "$AUTRE_PID" 2>/dev/null; do
+while vivant "$AUTRE_PID"; do
     commandes=()
     for i in $(seq 1 20); do
         commandes+=(windowsize "$id" $((300 + (i % 2) * 40)) $((100 + (i % 2) * 20)))
@@ -86,7 +86,7 @@ done
 wait "$AUTRE_PID" || echec "l'autre utilisateur a échoué: $(cat "$PRIVE/autre.log")"
 read -r echanges reecrits <"$TRAVAIL/.fin"
 
-kill -0 "$HORLOGE_PID" || echec "l'horloge s'est arrêtée: $(cat "$PRIVE/sortie.log")"
+vivant "$HORLOGE_PID" || echec "l'horloge s'est arrêtée: $(cat "$PRIVE/sortie.log")"
 [ "$(stat -c '%i %s %Y' "$VICTIME")$(sha256sum <"$VICTIME")" = "$empreinte_victime" ] ||
     echec "le fichier de root hors du dossier a été écrit: $(od -c "$VICTIME" | head -n 3)"
 [ "$(stat -c '%F %i %U' "$TRAVAIL/$TEMPORAIRE")" = "$empreinte_fifo" ] ||
@@ -94,7 +94,7 @@ kill -0 "$HORLOGE_PID" || echec "l'horloge s'est arrêtée: $(cat "$PRIVE/sortie
 # The clock wrote into the other user's regular file: the open path was run, and raced.
 [ "$reecrits" -ge 20 ] || echec "l'horloge n'a réécrit le fichier que $reecrits fois en $echanges échanges"
 
-kill -TERM "$HORLOGE_PID"
+signaler TERM "$HORLOGE_PID"
 attendre_fin_normale "$HORLOGE_PID"
 [ "$(stat -c '%i %s %Y' "$VICTIME")$(sha256sum <"$VICTIME")" = "$empreinte_victime" ] ||
     echec "le fichier de root hors du dossier a été écrit à l'arrêt"

@@ -47,7 +47,7 @@ for ligne in "${cas[@]}"; do
     lancer_horloge
     id=$(attendre_fenetre '^Horloge Orvo')
     [ "$(xdotool getwindowname "$id")" = "Horloge Orvo" ] || echec "$nom : titre « $(xdotool getwindowname "$id") »"
-    kill -TERM "$HORLOGE_PID"
+    signaler TERM "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"
 
     [ "$(identite)" = "$avant" ] || echec "$nom : le dossier a changé: $(identite)"

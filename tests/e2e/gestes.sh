@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 demarrer_x sans-gestionnaire
 "$ORVO_COMPTEUR_CLICS" >"$PRIVE/clics.log" 2>&1 &
-PIDS+=($!)
+garder $!
 attendre 10 grep -q '^fenetre ' "$PRIVE/clics.log" || echec "pas de fenêtre témoin: $(cat "$PRIVE/clics.log")"
 id=$(sed -n 's/^fenetre //p' "$PRIVE/clics.log")
 

@@ -22,7 +22,7 @@ lancer() {
     shift
     (cd "$TRAVAIL" && exec env "${env[@]}" PATH="$PRIVE/bin:$PATH" "$@" >>"$PRIVE/sortie.log" 2>&1) &
     HORLOGE_PID=$!
-    PIDS+=("$HORLOGE_PID")
+    garder "$HORLOGE_PID"
 }
 
 # 1. From the menu, with XDG_CONFIG_HOME naming a folder that does not exist yet.

@@ -10,7 +10,7 @@
 # kwin_wayland (KDE Plasma's compositor on a virtual screen).
 #
 # How a test uses it (every step waits on what it can see, never on a fixed time):
-#   - start each background process with `... &` then `PIDS+=($!)`: nettoyer ends them, the last
+#   - start each background process with `... &` then `garder $!`: nettoyer ends them, the last
 #     started first, and SIGKILLs one that outlives SIGTERM by ORVO_DELAI_TERM seconds;
 #   - wait with `attendre SECONDES COMMAND...` (the command, a shell function included, is run
 #     again until it succeeds, a program ended when the time is up; write `attendre 5 sh -c "..."`
@@ -41,21 +41,74 @@ export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
     XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
 mkdir -p "$HOME"
 
-# enfant PID: whether the process is still a live child of the test (a PID whose process has
-# ended and been waited for may belong to another program by now; one that has ended and not yet
-# been waited for is a zombie, and needs no signal). A child of the shell that runs this, which is
-# a subshell where lib.sh is sourced in one (scripts/captures-bureaux.sh).
+# Process numbers are reused: on a loaded machine (dozens of tests side by side, each with its
+# X server, window manager, audio server and tools) they come round again within seconds, and bash
+# reaps its background children as soon as they end. A number the test kept may then belong to
+# another test's process, or to a later one of its own: `kill` or `kill -0` on it would signal or
+# see alive a process that is not the one started. So the test signals and tests a process only
+# through `vivant` and `signaler`, which check that the number still names the process it meant:
+# `garder PID` (a process the test started) and `reconnaitre PID` (one it learnt of, a child of
+# the clock) record its start time (field 22 of /proc/PID/stat) when the number is learnt, and a
+# number and start time name one process for good (the parent is no proof: a child whose parent
+# ends is given another). A number nobody recorded must at least be a child of the shell that
+# asks. Between the check and the signal the number cannot come round (a turn takes seconds); a
+# process that has ended and not yet been reaped is a zombie: it holds its number, needs no signal.
+declare -A DEBUTS=()
+
+# stat_processus PID: sets STAT_ETAT, STAT_PARENT and STAT_DEBUT from /proc/PID/stat, without
+# starting a process (a subshell could itself get that number); false if there is none.
+stat_processus() {
+    local ligne champs
+    [[ $1 =~ ^[0-9]+$ ]] || return 1
+    { read -r ligne <"/proc/$1/stat"; } 2>/dev/null || return 1
+    read -r -a champs <<<"${ligne##*) }"
+    STAT_ETAT=${champs[0]} STAT_PARENT=${champs[1]} STAT_DEBUT=${champs[19]}
+}
+
+# reconnaitre PID...: records the start time of each process, as the test learns its number.
+reconnaitre() {
+    local pid STAT_ETAT STAT_PARENT STAT_DEBUT
+    for pid; do
+        if stat_processus "$pid"; then
+            DEBUTS[$pid]=$STAT_DEBUT
+        else
+            DEBUTS[$pid]=fini
+        fi
+    done
+}
+
+# garder PID...: the processes the test just started (`... &` then `garder $!`): nettoyer ends
+# them, the last kept first.
+garder() {
+    PIDS+=("$@")
+    reconnaitre "$@"
+}
+
+# vivant PID: whether the process the test knows under that number is still running.
+vivant() {
+    local STAT_ETAT STAT_PARENT STAT_DEBUT
+    stat_processus "$1" && [ "$STAT_ETAT" != Z ] || return 1
+    if [ -n "${DEBUTS[$1]:-}" ]; then
+        [ "${DEBUTS[$1]}" = "$STAT_DEBUT" ]
+    else
+        [ "$STAT_PARENT" = "$BASHPID" ]
+    fi
+}
+
+# signaler SIGNAL PID: sends the signal to the process the test knows, if it is still running;
+# false, sending nothing, otherwise.
+signaler() {
+    vivant "$2" && kill -s "$1" "$2" 2>/dev/null
+}
+
+# enfant PID: the same as vivant (a live process the test started).
 enfant() {
-    local etat parent
-    etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-    etat=${etat##*) }
-    read -r etat parent _ <<<"$etat"
-    [ "$parent" = "$BASHPID" ] && [ "$etat" != Z ]
+    vivant "$1"
 }
 
 # termine PID: true once the process the test started has ended.
 termine() {
-    ! enfant "$1"
+    ! vivant "$1"
 }
 
 # Seconds a process is given to end after SIGTERM at clean-up before it gets SIGKILL.
@@ -73,14 +126,14 @@ nettoyer() {
     local statut=${1:-$?} i pid limite MICROSECONDES
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         pid=${PIDS[i]}
-        enfant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
-        kill "$pid" 2>/dev/null || true
+        vivant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
+        signaler TERM "$pid" || true
         microsecondes
         limite=$((MICROSECONDES + ORVO_DELAI_TERM * 1000000))
-        while enfant "$pid" && microsecondes && [ "$MICROSECONDES" -lt "$limite" ]; do sleep 0.02; done
-        if enfant "$pid"; then
+        while vivant "$pid" && microsecondes && [ "$MICROSECONDES" -lt "$limite" ]; do sleep 0.02; done
+        if vivant "$pid"; then
             echo "note: le processus $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)) ignore SIGTERM: SIGKILL" >&2
-            kill -KILL "$pid" 2>/dev/null || true
+            signaler KILL "$pid" || true
         fi
         wait "$pid" 2>/dev/null || true
     done
@@ -154,7 +207,7 @@ borner() {
 # the window manager leave with it); sets BUS to its address.
 bus_de_session() {
     dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
-    PIDS+=($!)
+    garder $!
     attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour $GESTIONNAIRE_FENETRES"
     BUS=$(head -n 1 "$PRIVE/bus")
 }
@@ -171,7 +224,7 @@ demarrer_gestionnaire() {
     case "$GESTIONNAIRE_FENETRES" in
     openbox)
         openbox --sm-disable "${remplacer[@]}" >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     openbox-nu)
         # Every window without decorations or border: openbox publishes frame extents of zero.
@@ -179,17 +232,17 @@ demarrer_gestionnaire() {
             -e 's|<keepBorder>yes</keepBorder>|<keepBorder>no</keepBorder>|' \
             /etc/xdg/openbox/rc.xml >"$PRIVE/rc.xml"
         openbox --sm-disable --config-file "$PRIVE/rc.xml" >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     metacity)
         bus_de_session
         DBUS_SESSION_BUS_ADDRESS="$BUS" metacity --sm-disable --no-composite "${remplacer[@]}" \
             >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     icewm)
         HOME="$PRIVE" icewm "${remplacer[@]}" >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     kwin_x11)
         # KDE Plasma's window manager with its default settings (the test's home is empty) and
@@ -197,24 +250,24 @@ demarrer_gestionnaire() {
         bus_de_session
         KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS="$BUS" kwin_x11 --replace \
             >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     mutter)
         # GNOME's window manager, as an X11 window manager.
         bus_de_session
         DBUS_SESSION_BUS_ADDRESS="$BUS" mutter --x11 --replace --sm-disable \
             >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     xfwm4)
         # Xfce's window manager, with its default settings.
         bus_de_session
         DBUS_SESSION_BUS_ADDRESS="$BUS" xfwm4 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     fluxbox)
         fluxbox >"$PRIVE/gestionnaire.log" 2>&1 &
-        PIDS+=($!)
+        garder $!
         ;;
     *) echec "gestionnaire de fenêtres inconnu: $GESTIONNAIRE_FENETRES" ;;
     esac
@@ -238,19 +291,19 @@ attendre_temoin() {
     while :; do
         xmessage -name orvo-sonde -geometry 50x20+0+0 sonde >"$PRIVE/sonde.log" 2>&1 &
         sonde=$!
-        PIDS+=("$sonde")
+        garder "$sonde"
         attendre 3 sh -c 'id=$(xdotool search --onlyvisible --classname "^orvo-sonde$" | head -n 1) &&
             [ -n "$id" ] && ! xwininfo -tree -id "$id" | grep -q "Parent window id: .*(the root window)"' &&
             break
         if [ "$(secondes)" -ge "$limite" ]; then
             echo "note: $GESTIONNAIRE_FENETRES n'a pas encadré la fenêtre témoin en 10 s" \
-                "($(kill -0 "$sonde" 2>/dev/null && echo vivante || echo terminée): $(cat "$PRIVE/sonde.log"))" >&2
+                "($(vivant "$sonde" && echo vivante || echo terminée): $(cat "$PRIVE/sonde.log"))" >&2
             break
         fi
-        kill "$sonde" 2>/dev/null || true
+        signaler TERM "$sonde" || true
         wait "$sonde" 2>/dev/null || true
     done
-    kill "$sonde" 2>/dev/null || true
+    signaler TERM "$sonde" || true
     wait "$sonde" 2>/dev/null || true
 }
 
@@ -261,7 +314,7 @@ demarrer_weston() {
     export WAYLAND_DISPLAY=orvo
     weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --xwayland \
         --width=1280 --height=1024 --idle-time=0 --debug >"$PRIVE/gestionnaire.log" 2>&1 &
-    PIDS+=($!)
+    garder $!
     attendre 30 grep -q 'xserver listening on display :[0-9]' "$PRIVE/gestionnaire.log" ||
         echec "weston n'a pas démarré: $(cat "$PRIVE/gestionnaire.log")"
     export DISPLAY
@@ -290,7 +343,7 @@ demarrer_kwin_wayland() {
         "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 \
         >"$PRIVE/gestionnaire.log" 2>&1 &
     local compositeur=$!
-    PIDS+=("$compositeur")
+    garder "$compositeur"
     local limite=$(($(secondes) + 30))
     until xwayland=$(pgrep -P "$compositeur" -x Xwayland) && [ -n "$xwayland" ] &&
         numero=$(tr '\0' '\n' <"/proc/$xwayland/cmdline" | sed -n 's/^:\([0-9]*\)$/\1/p') &&
@@ -326,7 +379,7 @@ demarrer_x() {
     rm -f "$PRIVE/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
         2>/dev/null &
-    PIDS+=($!)
+    garder $!
     attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
@@ -339,7 +392,7 @@ demarrer_x() {
 lancer_horloge() {
     (cd "$TRAVAIL" && exec env "$@" "$HORLOGE" >"$PRIVE/sortie.log" 2>&1) &
     HORLOGE_PID=$!
-    PIDS+=("$HORLOGE_PID")
+    garder "$HORLOGE_PID"
 }
 
 # fenetre REGEX: prints the id of the visible window whose title matches.
@@ -360,7 +413,7 @@ etats_processus() {
     local pid
     ETATS=
     for pid in "${PIDS[@]}"; do
-        enfant "$pid" || continue
+        vivant "$pid" || continue
         ETATS+="$(ps -o pid=,stat=,wchan:24=,comm= -p "$pid" --ppid "$pid" 2>/dev/null |
             sed 's/^ *//' | tr -s ' ' | paste -sd';');"
     done
@@ -371,7 +424,7 @@ attendre_fin() {
     local limite MICROSECONDES
     microsecondes
     limite=$((MICROSECONDES + $2 * 1000000))
-    while kill -0 "$1" 2>/dev/null; do
+    while vivant "$1"; do
         microsecondes
         if [ "$MICROSECONDES" -ge "$limite" ]; then
             etats_processus
@@ -380,7 +433,7 @@ attendre_fin() {
         sleep 0.05
     done
     STATUT=0
-    wait "$1" || STATUT=$?
+    wait "$1" 2>/dev/null || STATUT=$?
 }
 
 # cadre ID: the frame around a window, in pixels: "LEFT RIGHT TOP BOTTOM", as the window manager
@@ -528,7 +581,7 @@ demarrer_pulse() {
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     HOME="$PRIVE" pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-native-protocol-unix \
         -L "module-null-sink sink_name=test" >"$PRIVE/pulseaudio.log" 2>&1 &
-    PIDS+=($!)
+    garder $!
     attendre 10 pactl info || echec "PulseAudio n'a pas démarré"
 }
 
@@ -538,7 +591,7 @@ serveur_audio_muet() {
     python3 -c 'import socket,sys,time
 s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep(600)' \
         "$PRIVE/muet" &
-    PIDS+=($!)
+    garder $!
     attendre 10 test -S "$PRIVE/muet" || echec "pas de serveur muet"
     export PULSE_SERVER="unix:$PRIVE/muet"
 }
@@ -548,7 +601,7 @@ s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(64); time.sleep
 enregistrer() {
     parec --latency-msec=20 -d test.monitor --raw --format=u8 --rate=11025 --channels=1 >"$1" &
     ENREGISTREUR_PID=$!
-    PIDS+=("$ENREGISTREUR_PID")
+    garder "$ENREGISTREUR_PID"
 }
 
 # dater_flux FICHIER: writes the real time of every new stream on the audio server, one per line,
@@ -556,11 +609,11 @@ enregistrer() {
 dater_flux() {
     mkfifo "$PRIVE/pa.fifo"
     stdbuf -oL pactl subscribe >"$PRIVE/pa.fifo" 2>/dev/null &
-    PIDS+=($!)
+    garder $!
     while read -r ligne; do
         [[ $ligne == *"'new' on sink-input"* ]] && echo "$EPOCHREALTIME"
     done <"$PRIVE/pa.fifo" >"$1" &
-    PIDS+=($!)
+    garder $!
 }
 
 # salves FICHIER: one line per burst of sound in a recording made by enregistrer, "START LENGTH"
@@ -623,12 +676,12 @@ pixels_non_rouges() {
 # then reads them (tests/e2e/lecteur_atspi.py).
 demarrer_atspi() {
     dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus-atspi" >"$PRIVE/bus-atspi.log" 2>&1 &
-    PIDS+=($!)
+    garder $!
     attendre 10 grep -q . "$PRIVE/bus-atspi" || echec "pas de bus de session"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus-atspi")
     export DBUS_SESSION_BUS_ADDRESS
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$PRIVE/atspi.log" 2>&1 &
-    PIDS+=($!)
+    garder $!
     attendre 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
         org.a11y.Bus.GetAddress || echec "pas de bus d'accessibilité: $(cat "$PRIVE/atspi.log")"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

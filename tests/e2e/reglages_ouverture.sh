@@ -48,7 +48,7 @@ sleep 0.5 # bounds an absence: nothing changes the clock's frame or size within 
     || echec "taille extérieure $(taille_exterieure "$horloge") au lieu de $dehors, réglages ouverts"
 wmctrl -i -c "$horloge"
 sleep 0.5 # bounds an absence: the clock does not close within that time
-kill -0 "$HORLOGE_PID" 2>/dev/null || echec "l'horloge s'est fermée pendant que les réglages étaient ouverts"
+vivant "$HORLOGE_PID" || echec "l'horloge s'est fermée pendant que les réglages étaient ouverts"
 read -r x0 y0 < <(origine_cadre "$horloge")
 # A drag of its title bar, as a user would move it.
 xdotool mousemove $((x0 + 60)) $((y0 + 8)) mousedown 1

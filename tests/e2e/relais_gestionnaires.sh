@@ -50,7 +50,7 @@ demarrer_gestionnaire remplacer
 toutes_encadrees
 
 # metacity killed: no window manager for a while.
-kill "$GESTIONNAIRE_PID"
+signaler TERM "$GESTIONNAIRE_PID"
 attendre 10 termine "$GESTIONNAIRE_PID" || echec "metacity ne s'est pas arrêté"
 attendre 10 sh -c "xwininfo -tree -id $horloge | grep -q 'Parent window id: .*(the root window)'" ||
     echec "l'horloge est restée dans un cadre sans gestionnaire"

@@ -30,12 +30,12 @@ for ligne in "${cas[@]}"; do
     (cd "$TRAVAIL" && exec env -i PATH="$PATH" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
         $environnement "$HORLOGE" $arguments >"$PRIVE/sortie.log" 2>"$PRIVE/erreurs.log") &
     pid=$!
-    PIDS+=("$pid")
+    garder "$pid"
     if [ "$attendu" -eq 0 ]; then
         # It runs: once started (its file written), SIGTERM ends it like a close.
         attendre 20 test -s "$TRAVAIL/config.cfg" \
             || echec "$nom : pas démarrée: $(cat "$PRIVE/erreurs.log")"
-        kill -TERM "$pid"
+        signaler TERM "$pid"
     fi
     attendre_fin "$pid" 20
     [ "$STATUT" -eq "$attendu" ] || echec "$nom : statut $STATUT au lieu de $attendu: $(cat "$PRIVE/erreurs.log")"

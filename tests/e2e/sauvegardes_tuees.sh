@@ -21,7 +21,7 @@ liberer_dossier() {
 fin() {
     local statut=$?
     if [ -n "$HORLOGE_PID" ]; then
-        kill -9 "$HORLOGE_PID" 2>/dev/null || true
+        signaler KILL "$HORLOGE_PID" || true
         wait "$HORLOGE_PID" 2>/dev/null || true
     fi
     liberer_dossier
@@ -106,11 +106,11 @@ for coup in $(seq 1 "$COUPS"); do
         salve_pid=$!
     fi
     jusqua "$limite"
-    kill -9 "$HORLOGE_PID"
+    signaler KILL "$HORLOGE_PID"
     wait "$HORLOGE_PID" 2>/dev/null || true
     HORLOGE_PID=""
     if [ -n "$salve_pid" ]; then
-        kill "$salve_pid" 2>/dev/null || true
+        signaler TERM "$salve_pid" || true
         wait "$salve_pid" 2>/dev/null || true
     fi
     verifier "$coup"

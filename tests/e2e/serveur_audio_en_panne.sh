@@ -36,7 +36,7 @@ arrete | relance)
 esac
 
 "$ORVO_COMPTEUR_SONNERIES" >"$PRIVE/sonneries.log" 2>&1 &
-PIDS+=($!)
+garder $!
 attendre 10 grep -q '^pret$' "$PRIVE/sonneries.log" || echec "le compteur de sonneries n'écoute pas"
 sonneries() { grep -c '^sonnerie ' "$PRIVE/sonneries.log" || true; }
 flux() { pactl list short sink-inputs 2>/dev/null | grep -c . || true; }
@@ -70,13 +70,6 @@ ligne_effacee() {
     attendre 3 sh -c "[ \"\$(import -silent -window $notice -depth 8 -crop 171x15+8+41 +repage txt:- |
         grep -v '^#' | grep -vc '#FF0000')\" -eq 0 ]" || echec "la ligne reste alors que le son joue ($mode)"
 }
-# fini PID: the process has ended (gone, or a zombie not yet collected).
-fini() {
-    local etat
-    etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    etat=${etat##*) }
-    [ "${etat%% *}" = Z ]
-}
 
 notice=$(attendre_fenetre '^Alarme  07:30$' 8)
 case "$mode" in
@@ -86,19 +79,19 @@ muet)
     ;;
 arrete)
     attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "pas de son avant l'arrêt"
-    kill -STOP "$SERVEUR_PID"
+    signaler STOP "$SERVEUR_PID"
     avant=$(sonneries)
     secondes_vivantes 8
     [ "$(sonneries)" -gt "$avant" ] || echec "pas de sonnette pendant que le serveur est arrêté"
     ligne_son_indisponible
-    kill -CONT "$SERVEUR_PID"
+    signaler CONT "$SERVEUR_PID"
     # Within the minute, a sound reaches the server again.
     attendre 20 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "le son n'est pas revenu"
     ligne_effacee
     ;;
 relance)
     attendre 5 sh -c '[ -n "$(pactl list short sink-inputs)" ]' || echec "pas de son avant la panne"
-    kill "$SERVEUR_PID"
+    signaler TERM "$SERVEUR_PID"
     wait "$SERVEUR_PID" 2>/dev/null || true
     avant=$(sonneries)
     secondes_vivantes 8
@@ -129,12 +122,13 @@ if [ "$mode" = muet ]; then
 fi
 
 # The clean stop answers within a second, whatever the server is doing.
-[ "$mode" != arrete ] || kill -STOP "$SERVEUR_PID"
+[ "$mode" != arrete ] || signaler STOP "$SERVEUR_PID"
 enfants=$(ps -o pid= --ppid "$HORLOGE_PID" || true)
-kill -TERM "$HORLOGE_PID"
-attendre 1 fini "$HORLOGE_PID" || echec "SIGTERM sans réponse en 1 s ($mode)"
-[ "$mode" != arrete ] || kill -CONT "$SERVEUR_PID"
+reconnaitre $enfants
+signaler TERM "$HORLOGE_PID"
+attendre 1 termine "$HORLOGE_PID" || echec "SIGTERM sans réponse en 1 s ($mode)"
+[ "$mode" != arrete ] || signaler CONT "$SERVEUR_PID"
 attendre_fin_normale "$HORLOGE_PID"
 # The program left no player of its own behind.
-for pid in $enfants; do fini "$pid" || echec "le lecteur $pid survit à l'horloge"; done
+for pid in $enfants; do termine "$pid" || echec "le lecteur $pid survit à l'horloge"; done
 echo "ok: $mode, $(sonneries) sonneries"

@@ -7,16 +7,9 @@
 # toolkit finds no display and aborts.
 source "$(dirname "$0")/lib.sh"
 
-# termine PID: whether the process has ended (one of ours stays a zombie until waited for).
-termine() {
-    local etat
-    etat=$(ps -o stat= -p "$1") || return 0
-    [[ $etat == Z* ]]
-}
-
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$PRIVE/display" 2>/dev/null &
 serveur=$!
-PIDS+=("$serveur")
+garder "$serveur"
 attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
 export DISPLAY=":$(tr -dc 0-9 <"$PRIVE/display")"
 # The clock is the server's first client: nothing of the test connects before it. Without a
@@ -25,7 +18,7 @@ lancer_horloge DBUS_SESSION_BUS_ADDRESS="unix:path=$PRIVE/pas-de-bus"
 attendre 20 test -s "$TRAVAIL/config.cfg" || echec "pas démarrée: $(cat "$PRIVE/sortie.log")"
 ! termine "$serveur" || echec "le serveur X s'est arrêté: $(cat "$PRIVE/sortie.log")"
 id=$(attendre_fenetre '^Horloge Orvo')
-kill -TERM "$HORLOGE_PID"
+signaler TERM "$HORLOGE_PID"
 attendre_fin_normale "$HORLOGE_PID"
 # Its last client gone, the server ends: -terminate was in force.
 attendre 10 termine "$serveur" || echec "le serveur X ne s'est pas arrêté après l'horloge"

@@ -13,7 +13,7 @@ export ICEAUTHORITY="$PRIVE/iceauthority"
 
 mkfifo "$PRIVE/ordres"
 "$GESTIONNAIRE" <"$PRIVE/ordres" >"$PRIVE/rapports" 2>&1 &
-PIDS+=($!)
+garder $!
 exec 7>"$PRIVE/ordres"
 attendre 10 grep -q '^SESSION_MANAGER=' "$PRIVE/rapports" \
     || echec "le gestionnaire de session n'a pas démarré: $(cat "$PRIVE/rapports")"
@@ -44,7 +44,7 @@ deplacer_client() {
 }
 vivante() {
     sleep 0.5 # bounds an absence: a clock that stops on the request stops within it
-    kill -0 "$HORLOGE_PID" 2>/dev/null || echec "$1 : l'horloge s'est arrêtée"
+    vivant "$HORLOGE_PID" || echec "$1 : l'horloge s'est arrêtée"
     [ -n "$(fenetre '^Horloge Orvo')" ] || echec "$1 : plus de fenêtre"
 }
 

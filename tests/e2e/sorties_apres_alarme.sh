@@ -13,19 +13,13 @@ export QT_QPA_PLATFORM=offscreen
 serveur=""
 relancer_serveur() {
     if [ -n "$serveur" ]; then
-        kill -KILL "$serveur" 2>/dev/null || true
+        signaler KILL "$serveur" || true
         wait "$serveur" 2>/dev/null || true
     fi
     demarrer_pulse
     serveur=${PIDS[-1]}
 }
 flux_present() { [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; }
-fini() {
-    local etat
-    etat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
-    etat=${etat##*) }
-    [ "${etat%% *}" = Z ]
-}
 
 relancer_serveur
 declare -A statuts=()
@@ -37,7 +31,7 @@ for ((tour = 0; tour < tours; tour++)); do
     attendre 15 flux_present || echec "tour $tour: pas de son sur le serveur: $(cat "$PRIVE/sortie.log")"
     case $cas in
     1)
-        kill -KILL "$serveur"
+        signaler KILL "$serveur"
         wait "$serveur" 2>/dev/null || true
         ;;
     2)
@@ -46,11 +40,12 @@ for ((tour = 0; tour < tours; tour++)); do
         ;;
     esac
     enfants=$(ps -o pid= --ppid "$HORLOGE_PID" || true)
-    kill -TERM "$HORLOGE_PID"
+    reconnaitre $enfants
+    signaler TERM "$HORLOGE_PID"
     attendre_fin "$HORLOGE_PID" 10
     statuts[$STATUT]=$((${statuts[$STATUT]:-0} + 1))
     [ "$STATUT" -eq 0 ] || echo "tour $tour (cas $cas): statut $STATUT: $(tail -n 3 "$PRIVE/sortie.log")" >&2
-    for pid in $enfants; do fini "$pid" || echec "tour $tour: le lecteur $pid survit à l'horloge"; done
+    for pid in $enfants; do termine "$pid" || echec "tour $tour: le lecteur $pid survit à l'horloge"; done
     # The shut-down save ran: the record is whole.
     [ "$(champ 8)" = 1 ] || echec "tour $tour: record après la sortie: $(cat "$TRAVAIL/config.cfg")"
     [ "$cas" -ne 1 ] || relancer_serveur

@@ -42,7 +42,7 @@ for ligne in "${cas[@]}"; do
     xdotool windowsize "$id" 400 160
     attendre 10 sh -c "[ \"\$(cut -d, -f2 '$TRAVAIL/config.cfg')\" != 0 ]" ||
         echec "$nom : la taille n'a pas été enregistrée: $(cat "$TRAVAIL/config.cfg")"
-    kill -TERM "$HORLOGE_PID"
+    signaler TERM "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"
 
     [ "$(stat -c '%F %i %U %N' "$TRAVAIL/$TEMPORAIRE")" = "$avant" ] ||

@@ -14,7 +14,7 @@ mkdir "$AUTRE"
 lancer_dans() {
     (cd "$1" && exec "$HORLOGE" >>"$PRIVE/sortie.log" 2>&1) &
     HORLOGE_PID=$!
-    PIDS+=("$HORLOGE_PID")
+    garder "$HORLOGE_PID"
 }
 
 # fenetre_de PID: the visible clock window of that process, once it shows.
@@ -73,7 +73,7 @@ for dossier in "$TRAVAIL" "$PRIVE/lien"; do
     attendre "$ATTENTE" sh -c "[ \"\$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //' | xargs printf '%d')\" -eq $id_a ]" \
         || echec "A n'est pas devenue active après le second lancement dans $dossier"
     attendre "$ATTENTE" au_dessus "$id_a" "$id_b" || echec "A n'est pas passée au-dessus de B ($dossier)"
-    kill -0 "$pid_a" && kill -0 "$pid_b" || echec "une horloge s'est arrêtée"
+    vivant "$pid_a" && vivant "$pid_b" || echec "une horloge s'est arrêtée"
     [ "$(xdotool search --onlyvisible --name '^Horloge Orvo' | wc -l)" -eq 2 ] \
         || echec "autre chose que deux horloges à l'écran"
     [ "$(contenu "$TRAVAIL")" = "$avant" ] || echec "le dossier a changé: $(contenu "$TRAVAIL")"
@@ -84,19 +84,19 @@ for dossier in "$TRAVAIL" "$PRIVE/lien"; do
 done
 
 # A killed outright leaves its lock behind: the next start in that folder takes it over and runs.
-kill -9 "$pid_a"
+signaler KILL "$pid_a"
 attendre_fin "$pid_a" 10
 ls "$XDG_RUNTIME_DIR"/horloge-orvo-*.lock >/dev/null || echec "pas de verrou laissé par A"
 lancer_dans "$TRAVAIL"
 pid_c=$HORLOGE_PID
 id_c=$(fenetre_de "$pid_c")
-kill -0 "$pid_c" || echec "la nouvelle horloge ne tourne pas"
+vivant "$pid_c" || echec "la nouvelle horloge ne tourne pas"
 grep -q . "$PRIVE/sortie.log" && echec "les horloges ont écrit: $(cat "$PRIVE/sortie.log")"
 echo "ok: verrou d'un processus mort repris ($pid_c)"
 
 # A copy killed between creating its lock file and writing who holds it leaves an empty lock: a
 # start right after waits until it is older than writing it takes, then takes it over too.
-kill -9 "$pid_c"
+signaler KILL "$pid_c"
 attendre_fin "$pid_c" 10
 verrou="$XDG_RUNTIME_DIR/$(printf 'horloge-orvo-%s.lock' \
     "$(printf '%s' "$(realpath "$TRAVAIL")" | sha256sum | cut -c1-32)")"
@@ -112,7 +112,7 @@ echo "ok: verrou vide d'un processus tué en le prenant repris ($pid_c)"
 # program, here a clock of another folder, leaves a lock that still names a live process. The
 # running copy holds its lock file locked as long as it lives; the next start takes over one that
 # nobody holds.
-kill -9 "$pid_c"
+signaler KILL "$pid_c"
 attendre_fin "$pid_c" 10
 [ -f "$verrou" ] || echec "pas de verrou laissé par C à $verrou"
 sed -i "1s/.*/$pid_b/" "$verrou"

@@ -46,7 +46,7 @@ for essai in 1 2; do
         echec "pas de cadran à l'écran au lancement $essai: $(chiffres_a_l_ecran)"
     # No outside sign of the refit on the Wayland side: the record is read after it and more ticks.
     sleep 1.5 # bounds an absence: the refit and more ticks leave the record unchanged
-    kill -TERM "$HORLOGE_PID"
+    signaler TERM "$HORLOGE_PID"
     attendre_fin_normale "$HORLOGE_PID"
     [ "$(tr -d '\r' <"$TRAVAIL/config.cfg")" = "$record" ] ||
         echec "record changé au lancement $essai: $(cat "$TRAVAIL/config.cfg")"

@@ -7,7 +7,7 @@ demarrer_x
 # The separator blinks: the face changes at every tick, which shows a tick has come.
 printf '0,48,,0,0,"00","00",0,1,0\r\n' >"$TRAVAIL/config.cfg"
 "$ORVO_COMPTEUR_SAUVEGARDES" "$TRAVAIL" config.cfg >"$PRIVE/sauvegardes.log" &
-PIDS+=($!)
+garder $!
 attendre 10 grep -q '^pret$' "$PRIVE/sauvegardes.log" || echec "le compteur de sauvegardes n'écoute pas"
 sauvegardes() { grep -c '^sauvegarde' "$PRIVE/sauvegardes.log" || true; }
 lancer_horloge
