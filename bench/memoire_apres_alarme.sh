@@ -27,6 +27,7 @@ famille() {
 }
 releve() {
     local rss anonyme taches processus clients sockets
+    vivant "$HORLOGE_PID" || echec "l'horloge s'est arrêtée"
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$HORLOGE_PID/status")
     anonyme=$(awk '/^RssAnon/ { print $2 }' "/proc/$HORLOGE_PID/status")
     taches=$(ls "/proc/$HORLOGE_PID/task" | wc -l)

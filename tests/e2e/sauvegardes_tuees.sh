@@ -104,6 +104,7 @@ for coup in $(seq 1 "$COUPS"); do
     if [ -n "$id" ]; then
         salve "$id" &
         salve_pid=$!
+        reconnaitre "$salve_pid"
     fi
     jusqua "$limite"
     signaler KILL "$HORLOGE_PID"
