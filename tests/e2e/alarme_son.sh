@@ -106,4 +106,4 @@ for salve in "${liste[@]}"; do
 done
 
 fermer "$horloge"
-echo "ok: ${liste[*]}"
+echo "ok: $flux sons pour $tics tics avant OK: ${liste[*]}"
