@@ -13,6 +13,11 @@ sleep 0.3 # bounds an absence: the clock does not put itself above within that t
 ! etat_contient "$horloge" _NET_WM_STATE_ABOVE || echec "l'horloge est dessus dès le départ"
 read -r x0 y0 < <(origine_cadre "$horloge")
 ouvrir_reglages "$horloge"
+# The clicks go to the panel once the window manager has made it the active window, as it must be
+# at the end: a click on a window not yet focused goes first through the window manager's
+# click-to-focus grab.
+attendre "$ATTENTE" sh -c "[ \"\$(xdotool getactivewindow)\" = $PANNEAU ]" ||
+    echec "les réglages ne sont pas la fenêtre active à l'ouverture: $(xdotool getactivewindow 2>&1)"
 onglet 1
 
 # vu: what shows when the clock is not where it should be: its state, the flag the file holds
