@@ -23,6 +23,13 @@ void Reveil::verifier(const QDateTime &instant, qint64 demarrage)
         notice.show();
     if (!echeance.sonne())
         return;
+    // Once a second: until the window manager has framed the clock its timer ticks every 50 ms
+    // (the first refit waits for the frame), and each of those ticks would start the sound
+    // again, or ring the bell again, within the same second.
+    const qint64 seconde = instant.toSecsSinceEpoch();
+    if (derniereSeconde_ && *derniereSeconde_ == seconde)
+        return;
+    derniereSeconde_ = seconde;
     // The outcome comes later: the tick never waits for the audio server.
     Son::jouer(son_, &gardien_, [this](bool joue) { sonJoue(joue); });
 }

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <optional>
+
 struct ModuleDeclar;
 class Formulaires;
 
@@ -34,6 +36,7 @@ private:
     Formulaires &formulaires_;
     const QByteArray &son_;
     VerificationAlarme verification_;
+    std::optional<qint64> derniereSeconde_; // since the epoch, of the last tick that sounded
     // The outcome of a sound asked for reaches this object only while it lives.
     QObject gardien_;
 };

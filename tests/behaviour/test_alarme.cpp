@@ -248,6 +248,12 @@ void TestAlarme::verification_data()
         << QList<Pas>{tic(QTime(7, 30, 0), true, Titre0730), tic(QTime(7, 30, 1), true, Titre0730),
                       tic(QTime(7, 30, 30), true, Titre0730),
                       tic(QTime(7, 30, 59), true, Titre0730)};
+    QTest::newRow("ticks 50 ms apart before the frame: one sound a second")
+        << 1 << a0730
+        << QList<Pas>{
+               tic(QTime(7, 30, 0), true, Titre0730), tic(QTime(7, 30, 0, 50), false, Titre0730),
+               tic(QTime(7, 30, 0, 950), false, Titre0730), tic(QTime(7, 30, 1), true, Titre0730),
+               tic(QTime(7, 30, 1, 50), false, Titre0730)};
     QTest::newRow("minute after: silent, notice stays")
         << 1 << a0730
         << QList<Pas>{tic(QTime(7, 30, 59), true, Titre0730),

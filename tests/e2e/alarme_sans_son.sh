@@ -52,14 +52,23 @@ xdotool search --onlyvisible --name '^Alarme  07:30$' | grep -q "$notice" \
 
 # The second line, between the caption and OK (120, 615; 2565 x 225 twips).
 [ "$(pixels_non_rouges "$notice" 8 41 171 15)" -gt 40 ] || echec "pas de ligne « (son indisponible) »"
-# The first ticks of the minute, at whole seconds from FRONTIERE on, each rang the bell once, a
-# second apart; none rang before the minute.
+# The bell rings once at each tick of the alarm minute, a tick being on the whole second: each
+# bell falls in a second of its own counted from the minute's start, in order, none before the
+# minute, no second skipped between the first bell and the last (the clock ticks at every second
+# it reaches; it skips one only if a tick comes more than a second late). A bell every half second
+# puts two in a second, a bell every other tick leaves one out. Each bell comes a little after its
+# tick (the sound's failure is reported by the event loop, the bell goes through the X server),
+# and on a loaded machine one may lag by a scheduling delay while the next does not: when within
+# its second it rang is not checked here; bench/ponctualite_alarme.sh measures it.
 mapfile -t sonneries < <(sed -n 's/^sonnerie //p' "$PRIVE/sonneries.log")
 [ "${#sonneries[@]}" -ge 3 ] || echec "${#sonneries[@]} sonneries au lieu d'au moins 3"
-[ "${sonneries[0]}" -ge $((FRONTIERE * 1000 - 100)) ] || echec "sonnerie avant la minute: ${sonneries[*]}"
-for ((i = 1; i < ${#sonneries[@]}; i++)); do
-    ecart=$((sonneries[i] - sonneries[i - 1]))
-    [ "$ecart" -gt 800 ] && [ "$ecart" -lt 1200 ] || echec "sonneries espacées de $ecart ms: ${sonneries[*]}"
+precedente=-1
+for sonnerie in "${sonneries[@]}"; do
+    [ "$sonnerie" -ge $((FRONTIERE * 1000)) ] || echec "sonnerie avant la minute: ${sonneries[*]}"
+    seconde=$(((sonnerie - FRONTIERE * 1000) / 1000))
+    [ "$precedente" -lt 0 ] || [ "$seconde" -eq $((precedente + 1)) ] ||
+        echec "sonnerie $((seconde - precedente)) s après la précédente (minute à $((FRONTIERE * 1000))): ${sonneries[*]}"
+    precedente=$seconde
 done
 
 if [ "$mode" = sans-module ]; then

@@ -10,6 +10,17 @@ demarrer_pulse
 
 printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
 enregistrer "$PRIVE/son.raw"
+# Every event of the audio server, a new stream for each sound the player starts; both listeners
+# are there before the clock starts (a volume change shows the events are heard).
+stdbuf -oL pactl subscribe >"$PRIVE/evenements.log" 2>&1 &
+PIDS+=($!)
+entendu() {
+    pactl set-sink-volume test 99%
+    pactl set-sink-volume test 100%
+    grep -q "'change' on sink" "$PRIVE/evenements.log"
+}
+attendre "$ATTENTE" entendu || echec "les événements du serveur audio n'arrivent pas"
+attendre "$ATTENTE" sh -c '[ -n "$(pactl list short source-outputs)" ]' || echec "l'enregistreur n'écoute pas"
 fausser_heure 07:30:00 2
 lancer_horloge "${HEURE_FAUSSE[@]}"
 horloge=$(attendre_fenetre '^Alarme 07:30$')
@@ -64,13 +75,25 @@ attendre 8 sh -c '[ -z "$(pactl list short sink-inputs)" ]' \
 attendre "$ATTENTE" sh -c "xdotool search --onlyvisible --name '^Horloge Orvo$' | grep -q ." \
     || echec "le titre de l'horloge n'est pas revenu à « Horloge Orvo »"
 
-# One burst per tick of the ringing seconds (the ticks at 0, 1, 2 and 3 s, OK pressed 0.4 s after
-# the last), each the whole embedded sound, one after the other. Their spacing is not checked
-# here: the null sink's monitor records nothing while nothing plays, so the silences between
-# bursts shrink in the recording, and on a loaded machine a tick lands a scheduling delay late.
-# How evenly the bursts come is measured by bench/ponctualite_alarme.sh.
+# One burst per tick of the ringing seconds before OK, each the whole embedded sound, one after
+# the other. OK is pressed 0.4 s after the tick at 3 s, but on a loaded machine its click can
+# arrive a second or more later, and more ticks ring: the ticks counted are those of the seconds
+# of the minute begun when OK saved the disarmed alarm (the settings file's time). The tick of
+# the last of them may come after OK if it is late, and the first sound may be replaced by the
+# next one when the player reaches the server only after the next tick: one sound fewer than
+# ticks, never more. Every sound started is a stream on the server and one whole burst in the
+# recording. Their spacing is not checked here: the null sink's monitor records nothing while
+# nothing plays, so the silences between bursts shrink in the recording, and on a loaded machine
+# a tick lands a scheduling delay late. How evenly the bursts come is measured by
+# bench/ponctualite_alarme.sh.
+acquitte=$(stat -c %.3Y "$TRAVAIL/config.cfg" | tr -d .)
+tics=$(((acquitte - FRONTIERE * 1000) / 1000 + 1))
+[ "$acquitte" -ge $((FRONTIERE * 1000)) ] || echec "OK enregistré avant la minute: $acquitte"
+flux=$(grep -c "'new' on sink-input" "$PRIVE/evenements.log" || true)
 mapfile -t liste < <(salves "$PRIVE/son.raw")
-[ "${#liste[@]}" -eq 4 ] || echec "${#liste[@]} salves au lieu de 4: ${liste[*]}"
+[ "${#liste[@]}" -eq "$flux" ] || echec "${#liste[@]} salves pour $flux sons lancés: ${liste[*]}"
+[ "$flux" -le "$tics" ] && [ "$flux" -ge $((tics - 1)) ] ||
+    echec "$flux sons lancés pour $tics tics avant OK (OK à $acquitte, minute à $((FRONTIERE * 1000))): ${liste[*]}"
 fin_precedente=""
 for salve in "${liste[@]}"; do
     read -r debut duree <<<"$salve"
@@ -83,4 +106,4 @@ for salve in "${liste[@]}"; do
 done
 
 fermer "$horloge"
-echo "ok: ${liste[*]}"
+echo "ok: $flux sons pour $tics tics avant OK: ${liste[*]}"
