@@ -118,7 +118,7 @@ demarrer_tous() {
     export DISPLAY="$ecran_reference"
     "$reference" "$1" "${option[@]}" &
     PID_REFERENCE=$!
-    PIDS+=("$PID_REFERENCE")
+    garder "$PID_REFERENCE"
     FEN_REFERENCE=$(attendre_fenetre '^Reference$')
     PID_XCLOCK="" FEN_XCLOCK=""
     if [ -n "$classique" ]; then
@@ -126,7 +126,7 @@ demarrer_tous() {
         xclock_commande "$1" "$2"
         "${XCLOCK[@]}" &
         PID_XCLOCK=$!
-        PIDS+=("$PID_XCLOCK")
+        garder "$PID_XCLOCK"
         attendre 20 sh -c "xdotool search --onlyvisible --class '^XClock$' | grep -q ." ||
             echec "no xclock window"
         FEN_XCLOCK=$(xdotool search --onlyvisible --class '^XClock$' | head -n 1)
@@ -210,7 +210,7 @@ callgrind_par_tic() {
     (cd "$dossier" && exec valgrind --tool=callgrind --callgrind-out-file="$dossier/sortie" \
         "$@" >"$dossier/journal" 2>&1) &
     pid=$!
-    PIDS+=("$pid")
+    garder "$pid"
     local recherche="--pid $pid"
     [[ $nom != xclock* ]] || recherche="--class ^XClock$"
     attendre 180 sh -c "xdotool search --onlyvisible $recherche | grep -q ." ||

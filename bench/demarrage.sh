@@ -63,7 +63,7 @@ instructions() {
     (cd "$TRAVAIL" && exec valgrind --tool=callgrind --dump-before=xcb_map_window \
         --callgrind-out-file="$sortie.%p" "$2" >/dev/null 2>&1) &
     pid=$!
-    PIDS+=("$pid")
+    garder "$pid"
     attendre 120 sh -c "ls '$sortie'.* | grep -q '\.[0-9]*\.1\$'" || echec "pas de vidage pour $1"
     signaler TERM "$pid" || true
     wait "$pid" 2>/dev/null || true

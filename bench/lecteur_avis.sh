@@ -14,7 +14,7 @@ demarrer_atspi
 mkdir -p "$PRIVE/maison"
 HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
     orca --replace --debug-file "$PRIVE/orca.out" -u "$PRIVE/preferences-orca" >"$PRIVE/orca.log" 2>&1 &
-PIDS+=($!)
+garder $!
 # Orca is ready once it listens on the accessibility bus (its debug file is written in blocks).
 bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress | tr -d ' ')
@@ -27,7 +27,7 @@ fausser_heure 07:30:00 4
 lancer_horloge "${HEURE_FAUSSE[@]}"
 attendre_fenetre '^Alarme 07:30$' >/dev/null
 xev -event keyboard -geometry 200x100+900+50 >/dev/null 2>&1 &
-PIDS+=($!)
+garder $!
 xdotool windowactivate --sync "$(attendre_fenetre '^Event Tester$')"
 attendre_fenetre '^Alarme  07:30$' 15 >/dev/null
 # What Orca says of the notice, once it has taken its showing event. Its debug file is written a

@@ -22,16 +22,16 @@ demarrer_pulse
 # data over a second late.
 mkfifo "$PRIVE/x.fifo" "$PRIVE/son.fifo"
 stdbuf -oL xev -root -event substructure >"$PRIVE/x.fifo" 2>/dev/null &
-PIDS+=($!)
+garder $!
 while read -r ligne; do
     [[ $ligne == MapNotify* ]] && echo "$EPOCHREALTIME"
 done <"$PRIVE/x.fifo" >"$PRIVE/fenetres.t" &
-PIDS+=($!)
+garder $!
 # The moment the clock's stream reaches the audio server, which then schedules it on the sink.
 dater_flux "$PRIVE/flux.t"
 parec --latency-msec=5 -d test.monitor --raw --format=u8 --rate=11025 --channels=1 \
     >"$PRIVE/son.fifo" &
-PIDS+=($!)
+garder $!
 stdbuf -oL od -An -v -tu1 -w32 <"$PRIVE/son.fifo" \
     | awk '{ f = 0; for (i = 1; i <= NF; i++) if ($i > 144 || $i < 112) f = 1; print f; fflush() }' \
     | {
@@ -45,7 +45,7 @@ stdbuf -oL od -An -v -tu1 -w32 <"$PRIVE/son.fifo" \
             fi
         done
     } >"$PRIVE/sons.t" &
-PIDS+=($!)
+garder $!
 sleep 3
 
 # apres FICHIER INSTANT: milliseconds from INSTANT (seconds) to the first time in FICHIER that is

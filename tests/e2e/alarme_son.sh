@@ -13,7 +13,7 @@ enregistrer "$PRIVE/son.raw"
 # Every event of the audio server, a new stream for each sound the player starts; both listeners
 # are there before the clock starts (a volume change shows the events are heard).
 stdbuf -oL pactl subscribe >"$PRIVE/evenements.log" 2>&1 &
-PIDS+=($!)
+garder $!
 entendu() {
     pactl set-sink-volume test 99%
     pactl set-sink-volume test 100%
