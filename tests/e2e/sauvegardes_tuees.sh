@@ -92,19 +92,23 @@ for coup in $(seq 1 "$COUPS"); do
     (cd "$TRAVAIL" && exec "$HORLOGE" >>"$PRIVE/sortie.log" 2>&1) &
     HORLOGE_PID=$!
     # Killed anywhere from its first instants (start-up saves) to well into the burst. Every
-    # other kill counts its delay from the window's showing, not from the start: on a loaded
-    # machine the window can take longer to show than the longest delay, and those kills would
-    # all fall in the start-up.
+    # fourth kill, and every kill until the size has changed once, counts its delay from the
+    # window's showing, not from the start: on a loaded machine the window can take longer to
+    # show than the longest delay, and those kills would all fall in the start-up.
     delai=$((RANDOM % 600))
     limite=$(($(date +%s%N) + delai * 1000000))
-    [ $((coup % 2)) -eq 1 ] || limite=$(($(date +%s%N) + ATTENTE * 1000000000))
+    depuis_fenetre=0
+    if [ $((coup % 4)) -eq 0 ] || [ "$(printf '%s\n' "${tailles[@]}" | sort -u | wc -l)" -lt 2 ]; then
+        depuis_fenetre=1
+        limite=$(($(date +%s%N) + ATTENTE * 1000000000))
+    fi
     id=""
     while [ -z "$id" ] && [ "$(date +%s%N)" -lt "$limite" ]; do
         id=$(xdotool search --onlyvisible --pid "$HORLOGE_PID" --name '^(Horloge Orvo|Alarme [0-9])' 2>/dev/null |
             head -n 1 || true)
         [ -n "$id" ] || sleep 0.01
     done
-    if [ $((coup % 2)) -eq 0 ]; then
+    if [ "$depuis_fenetre" = 1 ]; then
         [ -n "$id" ] || echec "coup $coup: la fenêtre ne s'est pas montrée en $ATTENTE s"
         limite=$(($(date +%s%N) + delai * 1000000))
     fi
