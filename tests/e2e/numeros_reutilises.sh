@@ -79,12 +79,16 @@ reprendre() {
 }
 
 # termine_oublie: a process the test started and kept, which has ended and been reaped; sets
-# NUMERO.
+# NUMERO. Its number leaves PIDS at once: the number is given out again here within the same
+# clock tick as its start (ns_last_pid), maybe to another program's process first, and only a
+# turn of the numbers as the machine makes it takes long enough for the start time to tell the
+# processes apart; the test's own nettoyer at the end must not see it.
 termine_oublie() {
     sleep 0 &
     garder $!
     NUMERO=$!
     wait "$NUMERO"
+    unset 'PIDS[-1]'
 }
 
 # A recorded number taken again by a process of another parent.
