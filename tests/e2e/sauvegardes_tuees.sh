@@ -91,6 +91,7 @@ debut=$(date +%s)
 for coup in $(seq 1 "$COUPS"); do
     (cd "$TRAVAIL" && exec "$HORLOGE" >>"$PRIVE/sortie.log" 2>&1) &
     HORLOGE_PID=$!
+    reconnaitre "$HORLOGE_PID"
     # Killed anywhere from its first instants (start-up saves) to well into the burst. Every
     # fourth kill, and every kill until the size has changed once, counts its delay from the
     # window's showing, not from the start: on a loaded machine the window can take longer to
