@@ -26,7 +26,7 @@ sleep 1
 
 printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
 depart_reel=$EPOCHREALTIME
-lancer_horloge LD_PRELOAD="$bibliotheque" FAKETIME="@2026-12-22 06:00:00 x$vitesse"
+lancer_horloge LD_PRELOAD="$bibliotheque" FAKETIME="@2026-12-22 06:00:00 x$vitesse" NO_FAKE_STAT=1
 attendre_fenetre '^Alarme 07:30$' >/dev/null
 
 # faux REEL: the faked time, in seconds since the epoch, at a real time.

@@ -24,8 +24,9 @@ bibliotheque=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
 a_l_heure() { printf '2026-12-22 %s\n' "$1" >"$PRIVE/heure"; }
 a_l_heure 10:00:00
 printf '0,%s,,0,1,"00","00",0,0,0\r\n' "$POINTS" >"$TRAVAIL/config.cfg"
+# File dates stay true, as fausser_heure says why.
 lancer_horloge "${ECHELLES[@]}" LD_PRELOAD="$bibliotheque" FAKETIME_TIMESTAMP_FILE="$PRIVE/heure" \
-    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 id=$(attendre_fenetre '^Horloge Orvo')
 
 # attendu HEURE: the offscreen face at that time, into $PRIVE/attendu.png; sets L and H, its

@@ -630,6 +630,9 @@ salves() {
 # wall clock reads HH:MM:SS exactly SECONDES seconds after the next whole second (its monotonic
 # clock, which drives its timers, stays true), and FRONTIERE, that instant on the real clock in
 # seconds since the epoch. The offset is whole seconds, so both clocks cross seconds together.
+# File dates stay true (NO_FAKE_STAT): shifted by the offset, they make fontconfig take the
+# machine's font caches for stale and write all of them again, under a lock that every program
+# starting meanwhile waits on, at each start of a clock on another faked date.
 fausser_heure() {
     local bibliotheque cible
     bibliotheque=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$' | head -n 1)
@@ -637,7 +640,7 @@ fausser_heure() {
     cible=$(date -d "2026-12-22 $1" +%s)
     FRONTIERE=$(($(date +%s) + 1 + $2))
     HEURE_FAUSSE=(LD_PRELOAD="$bibliotheque" FAKETIME="$(printf '%+d' $((cible - FRONTIERE)))"
-        FAKETIME_DONT_FAKE_MONOTONIC=1)
+        FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1)
 }
 
 # fausser_heure_mobile HH:MM:SS SECONDES: as fausser_heure, with the faked time read from a file
@@ -648,7 +651,8 @@ fausser_heure_mobile() {
     fausser_heure "$1" "$2"
     DECALAGE=${HEURE_FAUSSE[1]#FAKETIME=}
     printf '%s\n' "$DECALAGE" >"$PRIVE/decalage"
-    HEURE_FAUSSE=("${HEURE_FAUSSE[0]}" FAKETIME_TIMESTAMP_FILE="$PRIVE/decalage" FAKETIME_NO_CACHE=1)
+    HEURE_FAUSSE=("${HEURE_FAUSSE[0]}" FAKETIME_TIMESTAMP_FILE="$PRIVE/decalage" FAKETIME_NO_CACHE=1
+        NO_FAKE_STAT=1)
 }
 
 # avancer_heure SECONDES: moves the clocks faked by fausser_heure_mobile forward, at once.

@@ -43,8 +43,9 @@ flux() { pactl list short sink-inputs 2>/dev/null | grep -c . || true; }
 
 # Seconds shown, so that every tick changes the face.
 printf '0,48,,0,1,"07","30",1,0,0\r\n' >"$TRAVAIL/config.cfg"
+# File dates stay true, as fausser_heure in lib.sh says why.
 lancer_horloge "$bibliotheque" FAKETIME_TIMESTAMP_FILE="$PRIVE/heure" FAKETIME_NO_CACHE=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1
+    FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 
 # face: a fingerprint of the clock's pixels.

@@ -37,7 +37,7 @@ s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[1]); s.listen(9); time.sleep(
     printf '0,48,,0,0,"07","30",1,0,0\r\n' >"$travail/config.cfg"
     (cd "$travail" && exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$travail/run" \
         PULSE_SERVER="unix:$travail/muet" LD_PRELOAD="$faketime" \
-        FAKETIME="@2026-12-22 07:30:00" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        FAKETIME="@2026-12-22 07:30:00" FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
         "$RACINE/usr/bin/horloge-orvo" 2>"$1") &
     pid=$!
     LECTEUR_LANCE=""
