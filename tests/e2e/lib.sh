@@ -395,15 +395,21 @@ lancer_horloge() {
     garder "$HORLOGE_PID"
 }
 
-# fenetre REGEX: prints the id of the visible window whose title matches.
+# fenetre REGEX: prints the id of the visible window whose title matches, or nothing. xdotool
+# ends on an X error when a window goes while it looks through them (a notice closing), and on
+# the closed pipe when more than one matches: what it printed is the answer either way.
 fenetre() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+    { timeout 10 xdotool search --onlyvisible --name "$1" 2>/dev/null || true; } | head -n 1
 }
 
+# attendre_fenetre REGEX [SECONDS]: waits until a visible window's title matches, and prints its id.
 attendre_fenetre() {
-    attendre "${2:-$ATTENTE}" sh -c "xdotool search --onlyvisible --name '$1' | grep -q ." \
-        || echec "pas de fenêtre « $1 »"
-    fenetre "$1"
+    attendre "${2:-$ATTENTE}" fenetre_trouvee "$1" || echec "pas de fenêtre « $1 »"
+    printf '%s\n' "$FENETRE"
+}
+fenetre_trouvee() {
+    FENETRE=$(fenetre "$1")
+    [ -n "$FENETRE" ]
 }
 
 # etats_processus: sets ETATS to what each process the test started, and each of their
