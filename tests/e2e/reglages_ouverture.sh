@@ -61,7 +61,8 @@ attendre 5 en_place || echec "l'horloge désactivée a été déplacée en $(ori
 # The same drag held still before its release, the clock's answer to the moved frame made
 # meanwhile: a window manager may drop what a window asks while it drags the window's frame and
 # say nothing of it (xfwm4 drops every such request); the clock is back once the drag is over.
-read -r x0 y0 < <(origine_cadre "$horloge")
+# Its place is the one it kept through the first drag: a window manager may still be moving the
+# frame from that drag (mutter does, after the clock was seen back), and the clock puts it back.
 xdotool mousemove $((x0 + 60)) $((y0 + 8)) mousedown 1
 xdotool mousemove $((x0 + 160)) $((y0 - 100))
 xdotool mousemove $((x0 + 200)) $((y0 - 150))
