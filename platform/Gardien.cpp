@@ -24,6 +24,16 @@ int logique(int natif, qreal rapport)
     return int(std::lround(natif / rapport));
 }
 
+int natif(int logique, qreal rapport)
+{
+    return int(std::lround(logique * rapport));
+}
+
+QPoint enNatif(const QPoint &logique, qreal rapport)
+{
+    return {natif(logique.x(), rapport), natif(logique.y(), rapport)};
+}
+
 QMargins enLogique(const QMargins &natif, qreal rapport)
 {
     return {logique(natif.left(), rapport), logique(natif.top(), rapport),
@@ -180,8 +190,7 @@ void Gardien::reprendreTaille()
     // drag's end); the request is made again only once the drag is over, as one made during it
     // would be dropped again.
     const qreal r = rapport();
-    const QSize voulue(int(std::lround(fenetre_->width() * r)),
-                       int(std::lround(fenetre_->height() * r)));
+    const QSize voulue(natif(fenetre_->width(), r), natif(fenetre_->height(), r));
     const std::optional<QSize> reelle = BureauX11::taille(handle->winId());
     if (!reelle || *reelle == voulue) {
         aVerifier_ = false;
@@ -365,11 +374,8 @@ void Gardien::verifierPlace()
     // button is held.
     const QMargins m = encadrement_.cadre();
     const qreal r = rapport();
-    const auto natif = [r](const QPoint &p) {
-        return QPoint(int(std::lround(p.x() * r)), int(std::lround(p.y() * r)));
-    };
-    const QPoint cadre = natif(tenue_.origine);
-    const QPoint client = natif(tenue_.origine + QPoint(m.left(), m.top()));
+    const QPoint cadre = enNatif(tenue_.origine, r);
+    const QPoint client = enNatif(tenue_.origine + QPoint(m.left(), m.top()), r);
     const std::optional<QPoint> reelle = BureauX11::placeClient(handle->winId());
     if (!reelle || *reelle == client)
         return;
