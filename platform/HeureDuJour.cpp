@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/HeureDuJour.h"
 
-#include <sys/stat.h>
+#include "platform/FichierDeZone.h"
+
 #include <time.h>
 
 #include <utility>
@@ -34,16 +35,8 @@ QDateTime HeureDuJour::instantADecalage()
             return localtime_r(&t, &local) ? int(local.tm_gmtoff) : 0;
         },
         [] {
-            // The zone file's identity, as the C library checks it before it reads the file again.
-            struct stat fichier
-            {
-            };
-            if (stat("/etc/localtime", &fichier) != 0)
-                return std::array<qint64, 4>{-1, -1, -1, -1};
-            return std::array<qint64, 4>{
-                qint64(fichier.st_dev), qint64(fichier.st_ino),
-                qint64(fichier.st_mtim.tv_sec) * 1000000000 + fichier.st_mtim.tv_nsec,
-                qint64(fichier.st_ctim.tv_sec) * 1000000000 + fichier.st_ctim.tv_nsec};
+            static FichierDeZone fichier;
+            return fichier.identite();
         });
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();
     const qint64 secondes = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;

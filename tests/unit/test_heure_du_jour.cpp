@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The local time read as a fixed offset from UTC must be the local time at every reading: across
 // a change of daylight saving time, a change of the time zone's rules and a wall clock set back.
+// The zone file's identity follows every change made to the file or to the links leading to it.
+#include "platform/FichierDeZone.h"
 #include "platform/HeureDuJour.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestHeureDuJour : public QObject
 {
@@ -15,6 +24,8 @@ private slots:
     void decalageDeLaZone();
     void changementDeZone();
     void lectureDuSysteme();
+    void fichierDeZone_data();
+    void fichierDeZone();
 };
 
 void TestHeureDuJour::decalageDeLaZone_data()
@@ -93,6 +104,102 @@ void TestHeureDuJour::lectureDuSysteme()
     QCOMPARE(decale.date(), memeMoment.date());
     QCOMPARE(decale.time(), memeMoment.time());
     QCOMPARE(decale.offsetFromUtc(), memeMoment.offsetFromUtc());
+}
+
+void TestHeureDuJour::fichierDeZone_data()
+{
+    // Each row makes one change after a first reading, in a tree laid out as a system's:
+    // etc/localtime -> relais -> ../zoneinfo/A, beside zoneinfo/B.
+    QTest::addColumn<QByteArray>("changement");
+    QTest::addColumn<bool>("change"); // whether the identity must differ after it
+    QTest::newRow("link replaced, as a zone is chosen") << QByteArray("lien") << true;
+    QTest::newRow("link on the way replaced") << QByteArray("relais") << true;
+    QTest::newRow("file rewritten in place") << QByteArray("ecrit") << true;
+    QTest::newRow("file's time set") << QByteArray("date") << true;
+    QTest::newRow("file replaced in its folder, as an update does")
+        << QByteArray("remplace") << true;
+    QTest::newRow("link removed") << QByteArray("retire") << true;
+    QTest::newRow("link made where there was none") << QByteArray("cree") << true;
+    QTest::newRow("folder made where there was none") << QByteArray("dossier") << true;
+    QTest::newRow("other file beside the link") << QByteArray("autre") << false;
+    QTest::newRow("no change") << QByteArray() << false;
+}
+
+void TestHeureDuJour::fichierDeZone()
+{
+    QFETCH(QByteArray, changement);
+    QFETCH(bool, change);
+    QTemporaryDir arbre;
+    QVERIFY(arbre.isValid());
+    const QByteArray racine = QFile::encodeName(arbre.path());
+    QVERIFY(QDir(arbre.path()).mkpath(QStringLiteral("etc")));
+    QVERIFY(QDir(arbre.path()).mkpath(QStringLiteral("zoneinfo")));
+    const auto ecrire = [&](const char *nom, const QByteArray &contenu) {
+        QFile fichier(QFile::decodeName(racine + '/' + nom));
+        return fichier.open(QIODevice::WriteOnly | QIODevice::Append) &&
+               fichier.write(contenu) == contenu.size();
+    };
+    // Times long past, so that a write made now changes them whatever the clock's grain.
+    const auto dater = [&](const char *nom, time_t quand) {
+        const timespec temps[2] = {{quand, 0}, {quand, 0}};
+        return utimensat(AT_FDCWD, racine + '/' + nom, temps, 0) == 0;
+    };
+    const auto lier = [&](const char *cible, const char *nom) {
+        // A link is replaced the way the system's tools do it: made aside, renamed over.
+        const QByteArray chemin = racine + '/' + nom;
+        return symlink(cible, chemin + ".nouveau") == 0 && rename(chemin + ".nouveau", chemin) == 0;
+    };
+    QVERIFY(ecrire("zoneinfo/A", "A") && ecrire("zoneinfo/B", "B"));
+    QVERIFY(dater("zoneinfo/A", 1000000000) && dater("zoneinfo/B", 1000000000));
+    QVERIFY(lier("../zoneinfo/A", "etc/relais"));
+    if (changement != "cree")
+        QVERIFY(lier("relais", "etc/localtime"));
+    const QByteArray chemin =
+        racine + (changement == "dossier" ? "/absent/localtime" : "/etc/localtime");
+    const auto identiteReelle = [&] {
+        struct stat fichier
+        {
+        };
+        if (stat(chemin.constData(), &fichier) != 0)
+            return std::array<qint64, 4>{-1, -1, -1, -1};
+        return std::array<qint64, 4>{
+            qint64(fichier.st_dev), qint64(fichier.st_ino),
+            qint64(fichier.st_mtim.tv_sec) * 1000000000 + fichier.st_mtim.tv_nsec,
+            qint64(fichier.st_ctim.tv_sec) * 1000000000 + fichier.st_ctim.tv_nsec};
+    };
+
+    FichierDeZone zone(chemin);
+    const std::array<qint64, 4> avant = zone.identite();
+    QCOMPARE(avant, identiteReelle());
+    QCOMPARE(zone.identite(), avant);
+
+    if (changement == "lien") {
+        QVERIFY(lier("../zoneinfo/B", "etc/localtime"));
+    } else if (changement == "relais") {
+        QVERIFY(lier("../zoneinfo/B", "etc/relais"));
+    } else if (changement == "ecrit") {
+        QVERIFY(ecrire("zoneinfo/A", "A"));
+    } else if (changement == "date") {
+        QVERIFY(dater("zoneinfo/A", 1100000000));
+    } else if (changement == "remplace") {
+        QVERIFY(ecrire("zoneinfo/A.nouveau", "A2"));
+        QVERIFY(rename(racine + "/zoneinfo/A.nouveau", racine + "/zoneinfo/A") == 0);
+    } else if (changement == "retire") {
+        QVERIFY(unlink(chemin.constData()) == 0);
+    } else if (changement == "cree") {
+        QVERIFY(lier("relais", "etc/localtime"));
+    } else if (changement == "dossier") {
+        QVERIFY(QDir(arbre.path()).mkpath(QStringLiteral("absent")));
+        QVERIFY(lier("../zoneinfo/B", "absent/localtime"));
+    } else if (changement == "autre") {
+        QVERIFY(ecrire("etc/hosts", "127.0.0.1 localhost\n"));
+    }
+
+    // The first reading after the change has it, with no wait.
+    const std::array<qint64, 4> apres = zone.identite();
+    QCOMPARE(apres, identiteReelle());
+    QCOMPARE(apres != avant, change);
+    QCOMPARE(zone.identite(), apres);
 }
 
 QTEST_GUILESS_MAIN(TestHeureDuJour)
