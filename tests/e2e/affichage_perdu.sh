@@ -5,7 +5,6 @@
 # where the clock stood at its last tick. It used to keep the place of the last save.
 source "$(dirname "$0")/lib.sh"
 demarrer_x
-XVFB_PID=${PIDS[0]}
 # Seconds shown: the face changes at every tick, which the test watches.
 printf '0,48,1200,600,1,"00","00",0,0,0\r\n' >"$TRAVAIL/config.cfg"
 
@@ -36,7 +35,7 @@ read -r x y < <(origine_cadre "$id")
 attendre_ticks 2
 [ "$(champ 3),$(champ 4)" = "1200,600" ] || echec "un tick a enregistré: $(cat "$TRAVAIL/config.cfg")"
 
-signaler TERM "$XVFB_PID"
+signaler TERM "$SERVEUR_X_PID"
 attendre_fin "$HORLOGE_PID" 20
 grep -q 'The X11 connection broke' "$PRIVE/sortie.log" ||
     echec "pas de perte d'affichage signalée (statut $STATUT): $(cat "$PRIVE/sortie.log")"

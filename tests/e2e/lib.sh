@@ -40,6 +40,10 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
     XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
 mkdir -p "$HOME"
+# No session bus until the test starts its own (bus_de_session, which every display of the
+# test's gets): nothing the test starts reaches the user's bus, nor starts one of its own (see
+# bus_de_session).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$PRIVE/pas-de-bus"
 
 # Process numbers are reused: on a loaded machine (dozens of tests side by side, each with its
 # X server, window manager, audio server and tools) they come round again within seconds, and bash
@@ -203,13 +207,20 @@ borner() {
     return "$statut"
 }
 
-# bus_de_session: a session bus of the test's own, ended with the test (the services it starts for
-# the window manager leave with it); sets BUS to its address.
+# bus_de_session: the test's own session bus, as a desktop session has one, for everything the
+# test starts afterwards; sets BUS to its address. Ended with the test, the last (the services it
+# started for the window manager leave with it). Without it, a program that uses D-Bus (the clock,
+# through Qt; a window manager) and sees a display has libdbus start a bus through `dbus-launch
+# --autolaunch`, which outlives the test: when the X server goes, it sends that bus SIGTERM and,
+# 3 s later, SIGKILL to the same process number, by then maybe another test's process (a window
+# manager killed in the middle of a test, on a loaded machine).
 bus_de_session() {
+    [ -z "${BUS:-}" ] || return 0
     dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus" >"$PRIVE/bus.log" 2>&1 &
     garder $!
-    attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session pour $GESTIONNAIRE_FENETRES"
+    attendre 10 grep -q . "$PRIVE/bus" || echec "pas de bus de session"
     BUS=$(head -n 1 "$PRIVE/bus")
+    export DBUS_SESSION_BUS_ADDRESS="$BUS"
 }
 
 # demarrer_gestionnaire [remplacer]: the chosen window manager on $DISPLAY, until it manages
@@ -236,7 +247,7 @@ demarrer_gestionnaire() {
         ;;
     metacity)
         bus_de_session
-        DBUS_SESSION_BUS_ADDRESS="$BUS" metacity --sm-disable --no-composite "${remplacer[@]}" \
+        metacity --sm-disable --no-composite "${remplacer[@]}" \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
@@ -248,21 +259,21 @@ demarrer_gestionnaire() {
         # KDE Plasma's window manager with its default settings (the test's home is empty) and
         # its Breeze decoration; compositing off, as Xvfb has no GL.
         bus_de_session
-        KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS="$BUS" kwin_x11 --replace \
+        KWIN_COMPOSE=N kwin_x11 --replace \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
     mutter)
         # GNOME's window manager, as an X11 window manager.
         bus_de_session
-        DBUS_SESSION_BUS_ADDRESS="$BUS" mutter --x11 --replace --sm-disable \
+        mutter --x11 --replace --sm-disable \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
     xfwm4)
         # Xfce's window manager, with its default settings.
         bus_de_session
-        DBUS_SESSION_BUS_ADDRESS="$BUS" xfwm4 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
+        xfwm4 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
     fluxbox)
@@ -338,9 +349,7 @@ demarrer_kwin_wayland() {
         cp "$(command -v kwin_wayland)" "$PRIVE/kwin_wayland"
         kwin="$PRIVE/kwin_wayland"
     fi
-    bus_de_session
-    DBUS_SESSION_BUS_ADDRESS="$BUS" \
-        "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 \
+    "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1280 --height 1024 \
         >"$PRIVE/gestionnaire.log" 2>&1 &
     local compositeur=$!
     garder "$compositeur"
@@ -360,8 +369,10 @@ session_wayland() {
     [ "$GESTIONNAIRE_FENETRES" = weston ] || [ "$GESTIONNAIRE_FENETRES" = kwin_wayland ]
 }
 
-# demarrer_x [sans-gestionnaire]: a private X server, with the chosen window manager unless told.
+# demarrer_x [sans-gestionnaire]: a private X server (SERVEUR_X_PID), with the chosen window
+# manager unless told.
 demarrer_x() {
+    bus_de_session
     if [ "$GESTIONNAIRE_FENETRES" = weston ]; then
         demarrer_weston
         return
@@ -379,7 +390,8 @@ demarrer_x() {
     rm -f "$PRIVE/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$PRIVE/display" \
         2>/dev/null &
-    garder $!
+    SERVEUR_X_PID=$!
+    garder "$SERVEUR_X_PID"
     attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
     local numero
     numero=$(tr -dc 0-9 <"$PRIVE/display")
@@ -681,15 +693,11 @@ pixels_non_rouges() {
         | grep -v '^#' | grep -vc '#FF0000'
 }
 
-# demarrer_atspi: a session bus of the test's own with an accessibility bus on it, as a desktop
-# session has, and Qt's accessibility on for the programs started afterwards; python3-pyatspi
-# then reads them (tests/e2e/lecteur_atspi.py).
+# demarrer_atspi: an accessibility bus on the test's session bus, as a desktop session has, and
+# Qt's accessibility on for the programs started afterwards; python3-pyatspi then reads them
+# (tests/e2e/lecteur_atspi.py).
 demarrer_atspi() {
-    dbus-daemon --session --nofork --print-address=3 3>"$PRIVE/bus-atspi" >"$PRIVE/bus-atspi.log" 2>&1 &
-    garder $!
-    attendre 10 grep -q . "$PRIVE/bus-atspi" || echec "pas de bus de session"
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$PRIVE/bus-atspi")
-    export DBUS_SESSION_BUS_ADDRESS
+    bus_de_session
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$PRIVE/atspi.log" 2>&1 &
     garder $!
     attendre 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \

@@ -12,9 +12,10 @@ serveur=$!
 garder "$serveur"
 attendre 30 grep -q '[0-9]' "$PRIVE/display" || echec "Xvfb n'a pas démarré"
 export DISPLAY=":$(tr -dc 0-9 <"$PRIVE/display")"
-# The clock is the server's first client: nothing of the test connects before it. Without a
-# session bus, D-Bus would start one tied to the X display, a client that would outlive the clock.
-lancer_horloge DBUS_SESSION_BUS_ADDRESS="unix:path=$PRIVE/pas-de-bus"
+# The clock is the server's first client: nothing of the test connects before it. It has no
+# session bus either (lib.sh's default): D-Bus would otherwise start one tied to the X display, a
+# client that would outlive the clock.
+lancer_horloge
 attendre 20 test -s "$TRAVAIL/config.cfg" || echec "pas démarrée: $(cat "$PRIVE/sortie.log")"
 ! termine "$serveur" || echec "le serveur X s'est arrêté: $(cat "$PRIVE/sortie.log")"
 id=$(attendre_fenetre '^Horloge Orvo')
