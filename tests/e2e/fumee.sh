@@ -78,10 +78,3 @@ else
     verifier_record "$x" "$y" 48
 fi
 echo "ok: $(cat "$TRAVAIL/config.cfg")"
-
-# Everything on the desktop used the test's session bus: nothing found none and started a bus of
-# its own through dbus-launch, which would outlive the test (see bus_de_session in lib.sh).
-for lanceur in $(pgrep -x dbus-launch || true); do
-    ! tr '\0' '\n' <"/proc/$lanceur/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" ||
-        echec "un bus de session démarré par dbus-launch ($lanceur): $(tr '\0' ' ' <"/proc/$lanceur/cmdline")"
-done

@@ -127,7 +127,16 @@ ORVO_DELAI_TERM=${ORVO_DELAI_TERM:-5}
 # is still there after ORVO_DELAI_TERM seconds; then removes the test's folders, first keeping
 # their logs in ORVO_JOURNAUX if the test failed (STATUT, by default the status it exits with).
 nettoyer() {
-    local statut=${1:-$?} i pid limite MICROSECONDES
+    local statut=${1:-$?} i pid limite MICROSECONDES lanceur autolance=0
+    # Nothing the test started found no session bus and started one through dbus-launch (see
+    # bus_de_session): it would outlive the test.
+    for lanceur in $(pgrep -x dbus-launch || true); do
+        tr '\0' '\n' <"/proc/$lanceur/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" ||
+            continue
+        echo "ECHEC: un bus de session démarré par dbus-launch ($lanceur): $(tr '\0' ' ' <"/proc/$lanceur/cmdline" 2>/dev/null)" >&2
+        autolance=1
+        statut=1
+    done
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         pid=${PIDS[i]}
         vivant "$pid" || { wait "$pid" 2>/dev/null || true; continue; }
@@ -149,6 +158,7 @@ nettoyer() {
     # A service a window manager's session bus started (dconf's, xfconf's) may still be writing
     # its last file in the test's home as it goes.
     attendre 5 rm -rf "$TRAVAIL" "$PRIVE" || rm -rf "$TRAVAIL" "$PRIVE"
+    [ "$autolance" = 0 ] || exit 1
 }
 trap nettoyer EXIT
 # A command that fails outside a condition ends the test (set -e): the test says which, and where,

@@ -26,9 +26,11 @@ cas=(
 for ligne in "${cas[@]}"; do
     IFS='|' read -r nom environnement arguments attendu attendue <<<"$ligne"
     rm -rf "${TRAVAIL:?}"/*
+    # The emptied environment keeps the test's session bus, so that a clock that reaches the
+    # display starts no bus of its own.
     # shellcheck disable=SC2086 # the table's words are meant to split
     (cd "$TRAVAIL" && exec env -i PATH="$PATH" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        $environnement "$HORLOGE" $arguments >"$PRIVE/sortie.log" 2>"$PRIVE/erreurs.log") &
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" $environnement "$HORLOGE" $arguments >"$PRIVE/sortie.log" 2>"$PRIVE/erreurs.log") &
     pid=$!
     garder "$pid"
     if [ "$attendu" -eq 0 ]; then
