@@ -233,8 +233,8 @@ bus_de_session() {
     export DBUS_SESSION_BUS_ADDRESS="$BUS"
 }
 
-# demarrer_gestionnaire [remplacer]: the chosen window manager on $DISPLAY, until it manages
-# windows; sets GESTIONNAIRE_PID. With "remplacer" it takes over from the one running (openbox,
+# demarrer_gestionnaire [remplacer]: the chosen window manager on $DISPLAY and the session bus
+# of demarrer_x, until it manages windows; sets GESTIONNAIRE_PID. With "remplacer" it takes over from the one running (openbox,
 # metacity and icewm), which is awaited until it has left.
 demarrer_gestionnaire() {
     local remplacer=() precedent=${GESTIONNAIRE_PID:-}
@@ -256,7 +256,6 @@ demarrer_gestionnaire() {
         garder $!
         ;;
     metacity)
-        bus_de_session
         metacity --sm-disable --no-composite "${remplacer[@]}" \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
@@ -268,21 +267,18 @@ demarrer_gestionnaire() {
     kwin_x11)
         # KDE Plasma's window manager with its default settings (the test's home is empty) and
         # its Breeze decoration; compositing off, as Xvfb has no GL.
-        bus_de_session
         KWIN_COMPOSE=N kwin_x11 --replace \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
     mutter)
         # GNOME's window manager, as an X11 window manager.
-        bus_de_session
         mutter --x11 --replace --sm-disable \
             >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
     xfwm4)
         # Xfce's window manager, with its default settings.
-        bus_de_session
         xfwm4 --replace >"$PRIVE/gestionnaire.log" 2>&1 &
         garder $!
         ;;
