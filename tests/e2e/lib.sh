@@ -40,9 +40,8 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export HOME="$PRIVE/maison" XDG_CONFIG_HOME="$PRIVE/maison/.config" \
     XDG_CACHE_HOME="$PRIVE/maison/.cache" XDG_DATA_HOME="$PRIVE/maison/.local/share"
 mkdir -p "$HOME"
-# No session bus until the test starts its own (bus_de_session, which every display of the
-# test's gets): nothing the test starts reaches the user's bus, nor starts one of its own (see
-# bus_de_session).
+# No session bus until the test starts its own (bus_de_session, with every display): nothing the
+# test starts reaches the user's bus, nor starts a bus of its own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$PRIVE/pas-de-bus"
 
 # Process numbers are reused: on a loaded machine (dozens of tests side by side, each with its
@@ -234,8 +233,8 @@ bus_de_session() {
 }
 
 # demarrer_gestionnaire [remplacer]: the chosen window manager on $DISPLAY and the session bus
-# of demarrer_x, until it manages windows; sets GESTIONNAIRE_PID. With "remplacer" it takes over from the one running (openbox,
-# metacity and icewm), which is awaited until it has left.
+# of demarrer_x, until it manages windows; sets GESTIONNAIRE_PID. With "remplacer" it takes over
+# from the one running (openbox, metacity and icewm), which is awaited until it has left.
 demarrer_gestionnaire() {
     local remplacer=() precedent=${GESTIONNAIRE_PID:-}
     # ORVO_PRECHARGE_GESTIONNAIRE: a library loaded into the window manager (and the test's

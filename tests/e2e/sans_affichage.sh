@@ -30,7 +30,8 @@ for ligne in "${cas[@]}"; do
     # display starts no bus of its own.
     # shellcheck disable=SC2086 # the table's words are meant to split
     (cd "$TRAVAIL" && exec env -i PATH="$PATH" HOME="$HOME" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" $environnement "$HORLOGE" $arguments >"$PRIVE/sortie.log" 2>"$PRIVE/erreurs.log") &
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" $environnement "$HORLOGE" $arguments \
+        >"$PRIVE/sortie.log" 2>"$PRIVE/erreurs.log") &
     pid=$!
     garder "$pid"
     if [ "$attendu" -eq 0 ]; then
