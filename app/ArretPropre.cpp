@@ -52,6 +52,10 @@ void armerArretPropre()
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &action, nullptr);
+    // A write to a display whose server has just gone must fail rather than end the process:
+    // the toolkit then reports the broken connection, and the record is saved (see
+    // sauverSiLAffichageSePerd). Children get the default back at exec from QProcess.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool arretDemande()

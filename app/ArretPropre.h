@@ -5,6 +5,7 @@
 
 /// The first call of main: from here on SIGTERM, SIGINT and SIGHUP no longer end the process at
 /// once; each is kept until the program can answer it (arretDemande, installerArretPropre).
+/// SIGPIPE is ignored: a write to a closed connection fails instead of ending the process.
 void armerArretPropre();
 
 /// True once SIGTERM, SIGINT or SIGHUP has come in since armerArretPropre.
