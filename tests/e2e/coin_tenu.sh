@@ -14,7 +14,6 @@ id=$(attendre_fenetre '^Horloge Orvo')
 attendre 10 encadree "$id" || echec "l'horloge n'est pas encadrée"
 
 taille_client() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-face() { xwd -silent -id "$id" | md5sum; }
 read -r gauche droite haut bas < <(cadre "$id")
 # The first refit, as the zoom test reads it: the frame around the 48-point line.
 attendu=$((haut + bas > 27 ? 72 + haut + bas : 99))
@@ -26,9 +25,9 @@ deux_tops() {
     local top avant
     lu_par_l_horloge "$id"
     for top in 1 2; do
-        avant=$(face)
-        attendre 5 sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
-            echec "pas de top $top $1"
+        pixels_de "$id" || echec "pas d'image de la fenêtre $1 ($(taille_client))"
+        avant=$PIXELS
+        attendre 5 pixels_changes "$id" "$avant" || echec "pas de top $top $1"
     done
 }
 # The design's window is already as high as the first refit makes it: the height does not show

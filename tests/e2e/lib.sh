@@ -532,6 +532,23 @@ cliquer() {
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
 
+# pixels_de ID: sets PIXELS to a digest of the window's pixels. xwd reads the window's size, then
+# its pixels: a window resized in between (a window manager following the clock's refit during a
+# drag) fails the read with BadMatch, the rectangle being no longer inside the window, and the
+# pixels are read again; false after 10 failed reads (a window gone or not viewable).
+pixels_de() {
+    local essai
+    for essai in 1 2 3 4 5 6 7 8 9 10; do
+        PIXELS=$(xwd -silent -id "$1" 2>/dev/null | md5sum) && return 0
+    done
+    return 1
+}
+
+# pixels_changes ID DIGEST: the window's pixels were read, and they are no longer those of DIGEST.
+pixels_changes() {
+    pixels_de "$1" && [ "$PIXELS" != "$2" ]
+}
+
 # lu_par_l_horloge ID: waits until the window's program has handled every X event sent to it so
 # far (a move the window manager made, a click): it answers the window manager's ping in its
 # event order. For a step that reaches the program by another way (a signal, the session

@@ -48,16 +48,14 @@ lancer_horloge "$bibliotheque" FAKETIME_TIMESTAMP_FILE="$PRIVE/heure" FAKETIME_N
     FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 
-# face: a fingerprint of the clock's pixels.
-face() { xwd -id "$horloge" -silent | md5sum; }
 # secondes_vivantes N: for N seconds in a row, the face changes within 2 s of the change before.
 secondes_vivantes() {
     local avant i
-    avant=$(face)
+    pixels_de "$horloge" || echec "pas d'image de l'horloge ($mode)"
     for ((i = 0; i < $1; i++)); do
-        attendre 2 sh -c "[ \"\$(xwd -id $horloge -silent | md5sum)\" != '$avant' ]" \
+        avant=$PIXELS
+        attendre 2 pixels_changes "$horloge" "$avant" \
             || echec "le cadran ne change plus ($mode, seconde $i sur $1)"
-        avant=$(face)
     done
 }
 # ligne_son_indisponible: the notice shows its second line, "(son indisponible)", between its

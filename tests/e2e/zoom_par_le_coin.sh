@@ -33,9 +33,9 @@ un_top_de_plus() {
     local top avant
     lu_par_l_horloge "$id"
     for top in 1 2; do
-        avant=$(xwd -silent -id "$id" | md5sum)
-        attendre "$ATTENTE" sh -c "[ \"\$(xwd -silent -id $id | md5sum)\" != '$avant' ]" ||
-            echec "la face ne change plus (pas de top)"
+        pixels_de "$id" || echec "pas d'image de la fenêtre"
+        avant=$PIXELS
+        attendre "$ATTENTE" pixels_changes "$id" "$avant" || echec "la face ne change plus (pas de top)"
     done
 }
 un_top_de_plus
