@@ -9,31 +9,14 @@
 source "$(dirname "$0")/lib.sh"
 command -v gdb >/dev/null || echec "gdb manque"
 
-# empreinte ID: the pixels of the clock's client area.
-empreinte() { import -window "$1" -depth 8 rgb:- 2>/dev/null | md5sum; }
-# attendre_ticks ID N: until the face has changed N times.
-attendre_ticks() {
-    local n=0 avant apres limite=$(($(secondes) + 20))
-    avant=$(empreinte "$1")
-    while [ "$n" -lt "$2" ]; do
-        [ "$(secondes)" -lt "$limite" ] || echec "le cadran ne change plus"
-        apres=$(empreinte "$1")
-        if [ "$apres" != "$avant" ]; then
-            n=$((n + 1))
-            avant=$apres
-        fi
-        sleep 0.05
-    done
-}
-
-# deplacer ID: moves the clock and waits until a tick has surely run since; sets X and Y to the
+# bouger ID: moves the clock and waits until a tick has surely run since; sets X and Y to the
 # frame's new place. The clock saves no place on a tick.
-deplacer() {
-    attendre_ticks "$1" 1
+bouger() {
+    attendre_changements "$1" 1 20 || echec "le cadran ne change plus"
     xdotool windowmove --sync "$1" 321 234
     read -r X Y < <(origine_cadre "$1")
     # Two ticks after the move: the second one surely ran after the clock heard of it.
-    attendre_ticks "$1" 2
+    attendre_changements "$1" 2 20 || echec "le cadran ne change plus"
     [ "$(champ 3),$(champ 4)" = "1200,600" ] || echec "un tick a enregistré: $(cat "$TRAVAIL/config.cfg")"
 }
 
@@ -58,7 +41,7 @@ demarrer_x
 printf '%s\r\n' "$RECORD" >"$TRAVAIL/config.cfg"
 lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
-deplacer "$id"
+bouger "$id"
 signaler TERM "$SERVEUR_X_PID"
 attendre_fin "$HORLOGE_PID" 20
 verifier "entre deux ticks" "$PRIVE/sortie.log"
@@ -81,7 +64,7 @@ garder "$GDB_PID"
 id=$(attendre_fenetre '^Horloge Orvo' 60)
 horloge=$(pgrep -P "$GDB_PID" -x horloge-orvo) || echec "pas d'horloge sous gdb"
 garder "$horloge"
-deplacer "$id"
+bouger "$id"
 signaler USR1 "$horloge"
 attendre 60 test -e "$PRIVE/en_ecriture" || echec "pas d'écriture tenue: $(tail -5 "$PRIVE/gdb.log")"
 signaler TERM "$SERVEUR_X_PID"

@@ -22,13 +22,8 @@ attendre 10 ajustee || echec "pas de premier ajustement: $(taille_client)"
 # deux_tops: the clock has handled its X events so far, then the face changes twice (the first
 # change may be a repaint still due, each later one is a tick's new text): a whole tick has run.
 deux_tops() {
-    local top avant
     lu_par_l_horloge "$id"
-    for top in 1 2; do
-        pixels_de "$id" || echec "pas d'image de la fenêtre $1 ($(taille_client))"
-        avant=$PIXELS
-        attendre 5 pixels_changes "$id" "$avant" || echec "pas de top $top $1"
-    done
+    attendre_changements "$id" 2 5 || echec "pas de top $CHANGEMENT $1"
 }
 # The design's window is already as high as the first refit makes it: the height does not show
 # that refit done, a whole tick after it does.

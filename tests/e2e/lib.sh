@@ -539,7 +539,7 @@ cliquer() {
 pixels_de() {
     local essai
     for essai in 1 2 3 4 5 6 7 8 9 10; do
-        PIXELS=$(xwd -silent -id "$1" 2>/dev/null | md5sum) && return 0
+        PIXELS=$(timeout 10 xwd -silent -id "$1" 2>/dev/null | md5sum) && return 0
     done
     return 1
 }
@@ -547,6 +547,18 @@ pixels_de() {
 # pixels_changes ID DIGEST: the window's pixels were read, and they are no longer those of DIGEST.
 pixels_changes() {
     pixels_de "$1" && [ "$PIXELS" != "$2" ]
+}
+
+# attendre_changements ID N SECONDES: waits until the window's pixels have changed N times, each
+# change within SECONDES of the one before (a clock showing seconds: N ticks, the first change
+# perhaps a repaint still due). False otherwise, with CHANGEMENT the change that did not come.
+attendre_changements() {
+    local avant
+    pixels_de "$1" || echec "pas d'image de la fenêtre $1"
+    for ((CHANGEMENT = 1; CHANGEMENT <= $2; CHANGEMENT++)); do
+        avant=$PIXELS
+        attendre "$3" pixels_changes "$1" "$avant" || return 1
+    done
 }
 
 # lu_par_l_horloge ID: waits until the window's program has handled every X event sent to it so

@@ -50,13 +50,8 @@ horloge=$(attendre_fenetre '^Alarme 07:30$')
 
 # secondes_vivantes N: for N seconds in a row, the face changes within 2 s of the change before.
 secondes_vivantes() {
-    local avant i
-    pixels_de "$horloge" || echec "pas d'image de l'horloge ($mode)"
-    for ((i = 0; i < $1; i++)); do
-        avant=$PIXELS
-        attendre 2 pixels_changes "$horloge" "$avant" \
-            || echec "le cadran ne change plus ($mode, seconde $i sur $1)"
-    done
+    attendre_changements "$horloge" "$1" 2 ||
+        echec "le cadran ne change plus ($mode, seconde $CHANGEMENT sur $1)"
 }
 # ligne_son_indisponible: the notice shows its second line, "(son indisponible)", between its
 # caption and OK (120, 615; 2565 x 225 twips).

@@ -30,13 +30,8 @@ attendre "$ATTENTE" ajustee || echec "hauteur extérieure $((haut + $(hauteur_cl
 # window manager reported late (openbox may report the end of a drag after the refit that
 # followed it) has then been fitted again, and the next size event only records.
 un_top_de_plus() {
-    local top avant
     lu_par_l_horloge "$id"
-    for top in 1 2; do
-        pixels_de "$id" || echec "pas d'image de la fenêtre"
-        avant=$PIXELS
-        attendre "$ATTENTE" pixels_changes "$id" "$avant" || echec "la face ne change plus (pas de top)"
-    done
+    attendre_changements "$id" 2 "$ATTENTE" || echec "la face ne change plus (pas de top $CHANGEMENT)"
 }
 un_top_de_plus
 
