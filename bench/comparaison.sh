@@ -18,6 +18,9 @@
 #                 once, then only copied)
 #   pixel lag     the face's change after the wall-clock second, its pixels read back by an X
 #                 client (upper bound of the change's moment: the end of the read that saw it)
+#   floor         beside the idle rows with seconds shown, the least any Qt clock on X11 costs
+#                 (bench/plancher.cpp: a shown Qt window that asks its X server for one copy a
+#                 second and does nothing else), with its X server, and as a ratio to xclock
 # Usage: bench/comparaison.sh [--court] [--duree S] [--lancements N] [--callgrind 0] [--horloge EXE]
 #   --duree S      idle measurement, each of its three phases (default 120)
 #   --lancements N start-ups of each program (default 21)
@@ -43,7 +46,7 @@ done
 build="$racine/build"
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S "$racine" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target horloge-orvo reference-qt sonde-fenetre >/dev/null
+cmake --build "$build" -j"$(nproc)" --target horloge-orvo reference-qt plancher-qt sonde-fenetre >/dev/null
 for outil in Xvfb openbox xdotool wmctrl; do
     command -v "$outil" >/dev/null || { echo "$outil is not installed" >&2; exit 1; }
 done
@@ -55,6 +58,7 @@ classique=$(command -v xclock || true)
 [ -n "$classique" ] || echo "xclock is not installed (x11-apps): no column for it" >&2
 projet="${projet:-$build/horloge-orvo}"
 reference="$build/bench/reference-qt"
+plancher="$build/bench/plancher-qt"
 sonde="$build/bench/sonde-fenetre"
 source "$racine/tests/e2e/lib.sh" "$projet"
 
@@ -77,6 +81,8 @@ demarrer_x
 ecran_reference="$DISPLAY" xvfb_reference="$(serveur_x)"
 demarrer_x
 ecran_xclock="$DISPLAY" xvfb_xclock="$(serveur_x)"
+demarrer_x
+ecran_plancher="$DISPLAY" xvfb_plancher="$(serveur_x)"
 
 # xclock_commande POINTS SECONDES(1|0): xclock as the clock shows its face, the same font at the
 # same pixel size (96 dpi), the same text.
@@ -120,6 +126,14 @@ demarrer_tous() {
     PID_REFERENCE=$!
     garder "$PID_REFERENCE"
     FEN_REFERENCE=$(attendre_fenetre '^Reference$')
+    PID_PLANCHER=""
+    if [ "$2" = 1 ]; then
+        export DISPLAY="$ecran_plancher"
+        "$plancher" "$1" &
+        PID_PLANCHER=$!
+        garder "$PID_PLANCHER"
+        attendre_fenetre '^Plancher$' >/dev/null
+    fi
     PID_XCLOCK="" FEN_XCLOCK=""
     if [ -n "$classique" ]; then
         export DISPLAY="$ecran_xclock"
@@ -138,9 +152,11 @@ arreter_tous() {
     DISPLAY="$ecran_projet" wmctrl -i -c "$FEN_PROJET"
     DISPLAY="$ecran_reference" wmctrl -i -c "$FEN_REFERENCE"
     [ -z "$PID_XCLOCK" ] || signaler TERM "$PID_XCLOCK"
+    [ -z "$PID_PLANCHER" ] || signaler TERM "$PID_PLANCHER"
     attendre_fin "$PID_PROJET" 10
     attendre_fin "$PID_REFERENCE" 10
     [ -z "$PID_XCLOCK" ] || attendre_fin "$PID_XCLOCK" 10
+    [ -z "$PID_PLANCHER" ] || attendre_fin "$PID_PLANCHER" 10
 }
 
 # mesurer_repos NOM: CPU and switches of the programs and their servers over the idle time;
@@ -148,8 +164,10 @@ arreter_tous() {
 mesurer_repos() {
     local debut fin s qui pid xvfb
     declare -A cpu serveur comm
-    local -A pids=([projet]="$PID_PROJET" [reference]="$PID_REFERENCE" [xclock]="$PID_XCLOCK")
-    local -A xvfbs=([projet]="$xvfb_projet" [reference]="$xvfb_reference" [xclock]="$xvfb_xclock")
+    local -A pids=([projet]="$PID_PROJET" [reference]="$PID_REFERENCE" [xclock]="$PID_XCLOCK"
+        [plancher]="$PID_PLANCHER")
+    local -A xvfbs=([projet]="$xvfb_projet" [reference]="$xvfb_reference" [xclock]="$xvfb_xclock"
+        [plancher]="$xvfb_plancher")
     debut=$(date +%s%N)
     for qui in "${!pids[@]}"; do
         [ -n "${pids[$qui]}" ] || continue
@@ -290,6 +308,12 @@ instructions_trois() { # FIGURE GOAL POINTS CHAMP
         "$(instructions "projet$3" "$4")" "$2"
 }
 
+plancher() { # NOM: the floor's CPU per hour with its X server, and as a ratio to xclock's
+    local total
+    total=$(repos "$1.plancher" total)
+    echo "$total s/h, $(rapport "$total" "$(repos "$1.xclock" total)") xclock"
+}
+
 echo
 printf '%-44s %11s %11s %11s %8s %8s   %s\n' "figure" "bare Qt" "xclock" "clock" "/Qt" "/xclock" \
     "goal"
@@ -319,5 +343,7 @@ ligne "  largest, ms" "($rx)" "$xx" "$px" "<= 4"
 ligne "close to process gone, median, ms" "$(colonne 2 "$PRIVE/lancements.reference")" "-" \
     "$(colonne 2 "$PRIVE/lancements.projet")" "<= 100"
 echo
+echo "Floor, with its X server (bench/plancher.cpp: one X copy a second and nothing else): 48 pt" \
+    "$(plancher secondes), 200 pt $(plancher secondes200)."
 echo "Idle: $duree s each; start-ups: $lancements each; pixel changes seen: clock $np," \
     "xclock $nx, reference $nr (a read takes $lp ms)."
