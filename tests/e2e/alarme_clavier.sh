@@ -36,8 +36,7 @@ while [ "$(date +%s%N)" -lt "$fin" ]; do
     fi
 done
 [ -n "$notice" ] || echec "pas de notice"
-grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$notice" _NET_WM_STATE)" \
-    || echec "la notice n'est pas au-dessus"
+attendre_etat "$notice" _NET_WM_STATE_ABOVE "la notice n'est pas au-dessus"
 # Shown, above the other program's window, which the window manager keeps active.
 pile=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | tail -n 1)
 [ "$((pile))" -eq "$notice" ] || echec "la notice n'est pas en haut de la pile: $pile"

@@ -35,8 +35,7 @@ lancer_horloge "${HEURE_FAUSSE[@]}"
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 
 notice=$(attendre_fenetre '^Alarme  07:30$' 8)
-grep -q _NET_WM_STATE_ABOVE <<<"$(xprop -id "$notice" _NET_WM_STATE)" \
-    || echec "la notice n'est pas au-dessus"
+attendre_etat "$notice" _NET_WM_STATE_ABOVE "la notice n'est pas au-dessus"
 
 # The notice has no close box: a close asked through the window manager is refused.
 wmctrl -i -c "$notice"

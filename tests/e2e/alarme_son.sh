@@ -26,9 +26,8 @@ lancer_horloge "${HEURE_FAUSSE[@]}"
 horloge=$(attendre_fenetre '^Alarme 07:30$')
 
 notice=$(attendre_fenetre '^Alarme  07:30$' 8)
-etat=$(xprop -id "$notice" _NET_WM_STATE)
-grep -q _NET_WM_STATE_ABOVE <<<"$etat" || echec "la notice n'est pas au-dessus: $etat"
-grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la notice est dans la barre des tâches: $etat"
+attendre_etat "$notice" _NET_WM_STATE_ABOVE "la notice n'est pas au-dessus"
+attendre_etat "$notice" _NET_WM_STATE_SKIP_TASKBAR "la notice est dans la barre des tâches"
 # The sound plays: no second line under the caption.
 [ "$(pixels_non_rouges "$notice" 8 41 171 15)" -eq 0 ] || echec "une ligne sous la légende alors que le son joue"
 actions=$(xprop -id "$notice" _NET_WM_ALLOWED_ACTIONS)

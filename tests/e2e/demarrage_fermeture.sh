@@ -9,8 +9,7 @@ lancer_horloge
 id=$(attendre_fenetre '^Horloge Orvo')
 attendre "$ATTENTE" test -f "$TRAVAIL/config.cfg" || echec "pas de config.cfg après le démarrage"
 
-etat=$(xprop -id "$id" _NET_WM_STATE)
-grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"
+attendre_etat "$id" _NET_WM_STATE_SKIP_TASKBAR "la fenêtre est dans la barre des tâches"
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || echec "pas de bouton de fermeture: $actions"
 grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || echec "la fenêtre n'est pas redimensionnable: $actions"

@@ -18,8 +18,7 @@ attendre "$ATTENTE" sh -c "xprop -id $id _NET_WM_ALLOWED_ACTIONS | grep -q _NET_
 attendre 10 sh -c "[ \$(xwininfo -id $id | sed -n 's/.*Height: *//p') -ge 72 ]" || true
 actions=$(xprop -id "$id" _NET_WM_ALLOWED_ACTIONS)
 if reduit_ou_agrandit "$actions"; then echec "boutons de réduction ou d'agrandissement: $actions"; fi
-etat=$(xprop -id "$id" _NET_WM_STATE)
-grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$etat" || echec "la fenêtre est dans la barre des tâches: $etat"
+attendre_etat "$id" _NET_WM_STATE_SKIP_TASKBAR "la fenêtre est dans la barre des tâches"
 hauteur=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
 [ "$hauteur" -ge 72 ] || echec "zone client de $hauteur px de haut pour un cadran de 72"
 echo "ok: $GESTIONNAIRE_FENETRES après l'horloge: $(sed 's/.*= //' <<<"$actions" | tr -d '\n'), client de $hauteur px"

@@ -77,7 +77,7 @@ xdotool mouseup 1
 attendre 5 en_place || echec "l'horloge désactivée, glissée et tenue, a été déplacée en $(origine_cadre "$horloge")"
 
 # The panel: no taskbar entry, no minimise or maximise.
-etat_contient "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR || echec "les réglages sont dans la barre des tâches"
+attendre_etat "$PANNEAU" _NET_WM_STATE_SKIP_TASKBAR "les réglages sont dans la barre des tâches"
 if reduit_ou_agrandit "$(actions "$PANNEAU")"; then
     echec "les réglages offrent réduction ou agrandissement: $(actions "$PANNEAU")"
 fi
