@@ -44,8 +44,13 @@ while [ $# -gt 0 ]; do
     shift
 done
 build="$racine/build"
-[ -f "$build/CMakeCache.txt" ] ||
+# Configured again each time: a build folder made before a target of this script was added
+# knows no rule for it.
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$racine" -B "$build" >/dev/null
+else
     cmake -S "$racine" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$build" -j"$(nproc)" --target horloge-orvo reference-qt plancher-qt sonde-fenetre >/dev/null
 for outil in Xvfb openbox xdotool wmctrl; do
     command -v "$outil" >/dev/null || { echo "$outil is not installed" >&2; exit 1; }
