@@ -21,7 +21,8 @@ public:
     explicit Plancher(double points) : QWidget(nullptr, Qt::Tool)
     {
         setWindowTitle(QStringLiteral("Plancher"));
-        // The size of one character cell of the clock's face at that size (96 dpi).
+        // About a character cell of the clock's face at that size (96 dpi): its height exact, a
+        // digit's width taken as half of it.
         const int hauteur = int(points * 96 / 72 * 1.125);
         cellule_ = QSize(hauteur / 2, hauteur);
         resize(cellule_.width() * 8, cellule_.height());
