@@ -561,13 +561,17 @@ attendre_changements() {
     done
 }
 
+# etat_contient ID ATOME: true when the window's _NET_WM_STATE holds the atom.
+etat_contient() {
+    timeout 10 xprop -id "$1" _NET_WM_STATE | grep -q "$2"
+}
+
 # attendre_etat ID ATOME MESSAGE: waits until the window's _NET_WM_STATE lists the state, or fails
 # with MESSAGE and the states it lists. A program asks for some states once its window is mapped
 # (skip-taskbar, above), and the window manager sets them when it gets to the request: on a
 # loaded machine, a while after the window shows.
 attendre_etat() {
-    attendre "$ATTENTE" sh -c "xprop -id '$1' _NET_WM_STATE | grep -q '$2'" ||
-        echec "$3: $(xprop -id "$1" _NET_WM_STATE)"
+    attendre "$ATTENTE" etat_contient "$1" "$2" || echec "$3: $(xprop -id "$1" _NET_WM_STATE)"
 }
 
 # lu_par_l_horloge ID: waits until the window's program has handled every X event sent to it so

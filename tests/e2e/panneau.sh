@@ -25,9 +25,4 @@ onglet() {
     cliquer_twips "$PANNEAU" $((3255 * (2 * $1 + 1) / 6)) 150
 }
 
-# etat_contient ID ATOME: true when the window's _NET_WM_STATE holds the atom.
-etat_contient() {
-    xprop -id "$1" _NET_WM_STATE | grep -q "$2"
-}
-
 actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
