@@ -46,11 +46,9 @@ done
 build="$racine/build"
 # Configured again each time: a build folder made before a target of this script was added
 # knows no rule for it.
-if [ -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$racine" -B "$build" >/dev/null
-else
-    cmake -S "$racine" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+genre=()
+[ -f "$build/CMakeCache.txt" ] || genre=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake -S "$racine" -B "$build" "${genre[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target horloge-orvo reference-qt plancher-qt sonde-fenetre >/dev/null
 for outil in Xvfb openbox xdotool wmctrl; do
     command -v "$outil" >/dev/null || { echo "$outil is not installed" >&2; exit 1; }
@@ -313,7 +311,7 @@ instructions_trois() { # FIGURE GOAL POINTS CHAMP
         "$(instructions "projet$3" "$4")" "$2"
 }
 
-plancher() { # NOM: the floor's CPU per hour with its X server, and as a ratio to xclock's
+texte_plancher() { # NOM: the floor's CPU per hour with its X server, and as a ratio to xclock's
     local total
     total=$(repos "$1.plancher" total)
     echo "$total s/h, $(rapport "$total" "$(repos "$1.xclock" total)") xclock"
@@ -349,6 +347,6 @@ ligne "close to process gone, median, ms" "$(colonne 2 "$PRIVE/lancements.refere
     "$(colonne 2 "$PRIVE/lancements.projet")" "<= 100"
 echo
 echo "Floor, with its X server (bench/plancher.cpp: one X copy a second and nothing else): 48 pt" \
-    "$(plancher secondes), 200 pt $(plancher secondes200)."
+    "$(texte_plancher secondes), 200 pt $(texte_plancher secondes200)."
 echo "Idle: $duree s each; start-ups: $lancements each; pixel changes seen: clock $np," \
     "xclock $nx, reference $nr (a read takes $lp ms)."

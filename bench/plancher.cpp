@@ -34,10 +34,11 @@ public:
         if (!x11)
             return false;
         c_ = x11->connection();
+        fenetre_ = xcb_window_t(winId());
         const xcb_screen_t *ecran = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         image_ = xcb_generate_id(c_);
-        xcb_create_pixmap(c_, ecran->root_depth, image_, xcb_window_t(winId()),
-                          uint16_t(cellule_.width()), uint16_t(cellule_.height()));
+        xcb_create_pixmap(c_, ecran->root_depth, image_, fenetre_, uint16_t(cellule_.width()),
+                          uint16_t(cellule_.height()));
         gc_ = xcb_generate_id(c_);
         const uint32_t sansExpositions = 0;
         xcb_create_gc(c_, gc_, image_, XCB_GC_GRAPHICS_EXPOSURES, &sansExpositions);
@@ -53,8 +54,8 @@ protected:
     {
         if (evenement->timerId() != minuterie_.timerId())
             return;
-        xcb_copy_area(c_, image_, xcb_window_t(winId()), gc_, 0, 0, 0, 0,
-                      uint16_t(cellule_.width()), uint16_t(cellule_.height()));
+        xcb_copy_area(c_, image_, fenetre_, gc_, 0, 0, 0, 0, uint16_t(cellule_.width()),
+                      uint16_t(cellule_.height()));
         xcb_flush(c_);
         armer();
     }
@@ -69,6 +70,7 @@ private:
 
     QSize cellule_;
     xcb_connection_t *c_ = nullptr;
+    xcb_window_t fenetre_ = 0;
     xcb_pixmap_t image_ = 0;
     xcb_gcontext_t gc_ = 0;
     QBasicTimer minuterie_;
