@@ -284,14 +284,23 @@ void FormHorloge::changeEvent(QEvent *evenement)
 
 void FormHorloge::capturerPosition()
 {
+    // Most ticks find the window where the last capture found it, with the record still holding
+    // what that capture wrote: capturing again would write the same, whatever the window
+    // manager's state says now, so the desktop is not asked.
+    const Capture cle{FenetreBureau::origine(this), twipsParPixelX(), twipsParPixelY(),
+                      etat_.Config.PositionGauche, etat_.Config.PositionHaut};
+    if (derniereCapture_ && *derniereCapture_ == cle)
+        return;
     // A place the window manager imposed (a maximised window's) is not the user's, nor one the
     // window passes through before the window manager has placed it: the record keeps the
     // place it holds.
     if (!FenetreBureau::positionConnue() || !FenetreBureau::placee(this) ||
         FenetreBureau::etatImpose(this))
         return;
-    etat_.Config.PositionGauche = CSng(Left(this));
-    etat_.Config.PositionHaut = CInt(Top(this));
+    etat_.Config.PositionGauche = CSng(cle.origine.x() * cle.twipsX);
+    etat_.Config.PositionHaut = CInt(cle.origine.y() * cle.twipsY);
+    derniereCapture_ = Capture{cle.origine, cle.twipsX, cle.twipsY, etat_.Config.PositionGauche,
+                               etat_.Config.PositionHaut};
 }
 
 void FormHorloge::resizeEvent(QResizeEvent *evenement)
