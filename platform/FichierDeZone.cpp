@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FichierDeZone.h"
 
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+
 #include <cerrno>
 #include <climits>
 #include <sys/inotify.h>
@@ -30,7 +34,8 @@ QByteArray dossierDe(const QByteArray &chemin)
 }
 } // namespace
 
-FichierDeZone::FichierDeZone(QByteArray chemin) : chemin_(std::move(chemin))
+FichierDeZone::FichierDeZone(QByteArray chemin, Rapports rapports)
+    : chemin_(std::move(chemin)), mode_(rapports)
 {
     rapports_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 }
@@ -40,16 +45,21 @@ FichierDeZone::~FichierDeZone()
     arreter();
 }
 
-std::array<qint64, 4> FichierDeZone::identite()
+bool FichierDeZone::lireRapports()
 {
-    if (rapports_ < 0)
-        return identiteDe(chemin_);
     // Every report is read, whatever it says: any one of them means "look again".
     alignas(inotify_event) char rapport[4096];
     ssize_t lu;
     while ((lu = read(rapports_, rapport, sizeof rapport)) > 0)
         connue_ = false;
-    if (lu < 0 && errno != EAGAIN && errno != EINTR) {
+    return lu >= 0 || errno == EAGAIN || errno == EINTR;
+}
+
+std::array<qint64, 4> FichierDeZone::identite()
+{
+    if (rapports_ < 0)
+        return identiteDe(chemin_);
+    if (enPanne_ || (!avis_ && !lireRapports())) {
         arreter();
         return identiteDe(chemin_);
     }
@@ -70,10 +80,22 @@ bool FichierDeZone::surveiller()
 {
     // The watches of the file's last look are dropped with their descriptor: a new one starts
     // clean, without reports of the old watches' removal.
+    avis_.reset();
     close(rapports_);
     rapports_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (rapports_ < 0)
         return false;
+    if (mode_ == Rapports::ParLaBoucle && QCoreApplication::instance() &&
+        QThread::currentThread()->eventDispatcher()) {
+        avis_ = std::make_unique<QSocketNotifier>(rapports_, QSocketNotifier::Read);
+        // A descriptor that fails is given up at the next reading, not under its own signal.
+        QObject::connect(avis_.get(), &QSocketNotifier::activated, avis_.get(), [this] {
+            if (!lireRapports()) {
+                avis_->setEnabled(false);
+                enPanne_ = true;
+            }
+        });
+    }
     // Each link on the way may be replaced, in its folder; the file at the end may also be
     // rewritten in place. (A folder on the way renamed, or a mount put over the file, is not
     // reported: the system's tools replace the link or the file.)
@@ -101,6 +123,7 @@ bool FichierDeZone::surveiller()
 
 void FichierDeZone::arreter()
 {
+    avis_.reset();
     if (rapports_ >= 0)
         close(rapports_);
     rapports_ = -1;

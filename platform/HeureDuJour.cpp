@@ -35,7 +35,9 @@ QDateTime HeureDuJour::instantADecalage()
             return localtime_r(&t, &local) ? int(local.tm_gmtoff) : 0;
         },
         [] {
-            static FichierDeZone fichier;
+            // The tick reads it every second: the event loop reads the kernel's reports.
+            static FichierDeZone fichier(QByteArrayLiteral("/etc/localtime"),
+                                         FichierDeZone::Rapports::ParLaBoucle);
             return fichier.identite();
         });
     const qint64 ms = QDateTime::currentMSecsSinceEpoch();

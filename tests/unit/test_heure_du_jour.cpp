@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(FichierDeZone::Rapports)
+
 class TestHeureDuJour : public QObject
 {
     Q_OBJECT
@@ -109,26 +111,38 @@ void TestHeureDuJour::lectureDuSysteme()
 void TestHeureDuJour::fichierDeZone_data()
 {
     // Each row makes one change after a first reading, in a tree laid out as a system's:
-    // etc/localtime -> relais -> ../zoneinfo/A, beside zoneinfo/B.
+    // etc/localtime -> relais -> ../zoneinfo/A, beside zoneinfo/B. The reports are read by each
+    // reading, or by the event loop.
     QTest::addColumn<QByteArray>("changement");
     QTest::addColumn<bool>("change"); // whether the identity must differ after it
-    QTest::newRow("link replaced, as a zone is chosen") << QByteArray("lien") << true;
-    QTest::newRow("link on the way replaced") << QByteArray("relais") << true;
-    QTest::newRow("file rewritten in place") << QByteArray("ecrit") << true;
-    QTest::newRow("file's time set") << QByteArray("date") << true;
-    QTest::newRow("file replaced in its folder, as an update does")
-        << QByteArray("remplace") << true;
-    QTest::newRow("link removed") << QByteArray("retire") << true;
-    QTest::newRow("link made where there was none") << QByteArray("cree") << true;
-    QTest::newRow("folder made where there was none") << QByteArray("dossier") << true;
-    QTest::newRow("other file beside the link") << QByteArray("autre") << false;
-    QTest::newRow("no change") << QByteArray() << false;
+    QTest::addColumn<FichierDeZone::Rapports>("rapports");
+    const std::pair<const char *, QByteArray> changements[] = {
+        {"link replaced, as a zone is chosen", "lien"},
+        {"link on the way replaced", "relais"},
+        {"file rewritten in place", "ecrit"},
+        {"file's time set", "date"},
+        {"file replaced in its folder, as an update does", "remplace"},
+        {"link removed", "retire"},
+        {"link made where there was none", "cree"},
+        {"folder made where there was none", "dossier"},
+        {"other file beside the link", "autre"},
+        {"no change", QByteArray()},
+    };
+    for (const auto &[rapports, nom] :
+         {std::pair{FichierDeZone::Rapports::ALaLecture, "read at each reading"},
+          std::pair{FichierDeZone::Rapports::ParLaBoucle, "read by the event loop"}}) {
+        for (const auto &[ligne, changement] : changements) {
+            const bool change = changement != "autre" && !changement.isEmpty();
+            QTest::addRow("%s, %s", ligne, nom) << changement << change << rapports;
+        }
+    }
 }
 
 void TestHeureDuJour::fichierDeZone()
 {
     QFETCH(QByteArray, changement);
     QFETCH(bool, change);
+    QFETCH(FichierDeZone::Rapports, rapports);
     QTemporaryDir arbre;
     QVERIFY(arbre.isValid());
     const QByteArray racine = QFile::encodeName(arbre.path());
@@ -168,7 +182,7 @@ void TestHeureDuJour::fichierDeZone()
             qint64(fichier.st_ctim.tv_sec) * 1000000000 + fichier.st_ctim.tv_nsec};
     };
 
-    FichierDeZone zone(chemin);
+    FichierDeZone zone(chemin, rapports);
     const std::array<qint64, 4> avant = zone.identite();
     QCOMPARE(avant, identiteReelle());
     QCOMPARE(zone.identite(), avant);
@@ -195,7 +209,10 @@ void TestHeureDuJour::fichierDeZone()
         QVERIFY(ecrire("etc/hosts", "127.0.0.1 localhost\n"));
     }
 
-    // The first reading after the change has it, with no wait.
+    // Read at each reading, the first reading after the change has it, with no wait; read by the
+    // event loop, the first reading after the loop has seen the report.
+    if (rapports == FichierDeZone::Rapports::ParLaBoucle)
+        QTRY_COMPARE(zone.identite(), identiteReelle());
     const std::array<qint64, 4> apres = zone.identite();
     QCOMPARE(apres, identiteReelle());
     QCOMPARE(apres != avant, change);
