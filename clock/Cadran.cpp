@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,11 @@ bool asciiSimple(const QString &texte)
 bool memeTexte(const QString &a, const QString &b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
 }
 
 quint64 cleDeCase(QChar c, qreal bordGauche)
@@ -80,10 +86,14 @@ public:
     void reglagesChanges()
     {
         pret_ = {};
+        oublierPlan();
         enCasesMemo_ = -1;
     }
     /// QLabel::setText, the text read as the label's automatic format reads it.
     void poserTexte(const QString &texte);
+    /// The text the face shows. A tick the server draws leaves it out of the label, which is
+    /// given it only before it lays out or paints text (synchroniser()).
+    const QString &texte() const { return texte_; }
 
     /// Fits the face to its text, as auto-size does. A text whose characters stand where those
     /// of the text last fitted stood, in the same font, has that text's size: it is not measured
@@ -96,6 +106,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int largeur) const override;
 
     /// How many times the face has drawn a whole text to cut character pictures from.
     int rendus() const { return rendus_; }
@@ -155,6 +166,24 @@ private:
     qreal echelle() const;
     void oublierGeometrie();
 
+    /// Gives the label the face's text where a tick left it out.
+    void synchroniser() const;
+    /// Whether the plan says the new text replaces the shown one in place: it differs from it in
+    /// digits only, each changed one with a faithful picture in place of a faithful one.
+    bool planCouvre(const QString &avant, const QString &apres) const;
+    /// The text was shown in place in these cells, each character from a faithful picture.
+    void noterPlan(const QString &texte, const QVector<qreal> &bords);
+    void oublierPlan()
+    {
+        plan_ = {};
+        tailleTenue_ = false;
+    }
+    /// Whether the ten digits have one advance and kern with none of themselves or of the
+    /// text's other characters: changing digits then moves no cell.
+    bool chiffresTabulaires(const QString &texte) const;
+
+    QString texte_;
+    bool labelEnRetard_ = false;
     Cle cle_;
     QHash<quint64, Case> cases_;
     mutable QHash<QChar, qreal> avances_; // in pixels; NaN for a character the font lacks
@@ -207,6 +236,23 @@ private:
         QVector<qreal> bords;
     };
     Pret pret_;
+    /// Where the digits are tabular, the cells of the shown text (empty: no plan) and, for each
+    /// cell, the digits that have a faithful picture there (bit d for digit d). A tick that
+    /// changes digits only needs nothing else. Pictures are only ever added until they are all
+    /// dropped, which drops the plan too; any event that forgets the preparation forgets it.
+    struct Plan
+    {
+        QVector<qreal> bords;
+        std::vector<quint16> chiffres;
+    };
+    Plan plan_;
+    bool tailleTenue_ = false; // the text shown by the plan has the size of the text last fitted
+    struct Tabulaires
+    {
+        QString autres; // the text's characters other than digits
+        bool oui = false;
+    };
+    mutable std::optional<Tabulaires> tabulaires_; // for the current font
     /// A text whose every character has a faithful picture in its cell, in these cells. Pictures
     /// are only ever added until they are all dropped: it holds until then.
     struct Complet
@@ -242,31 +288,50 @@ void Cadran::Face::poserTexte(const QString &texte)
 
 void Cadran::Face::setText(const QString &texte)
 {
-    const QString avant = text();
+    const QString avant = texte_;
     if (memeTexte(texte, avant))
         return;
+    texte_ = texte;
     if (!isVisible()) {
         poserTexte(texte);
+        labelEnRetard_ = false;
+        oublierPlan();
         return;
     }
-    // The label would repaint its whole text; the characters that keep their place and their
-    // picture need not be drawn again. The new text is in place before any picture of it is cut.
-    const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
-    setAttribute(Qt::WA_UpdatesDisabled, true);
-    poserTexte(texte);
-    setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
     QVector<qreal> b;
     bool surPlace = false;
-    if (!pret_.bords.isEmpty() && memeTexte(pret_.texte, texte) && memeTexte(pret_.montre, avant) &&
-        atlasAJour()) {
-        // The preparation for this text found it can replace the one shown in place.
+    if (atlasAJour() && planCouvre(avant, texte)) {
+        // Most ticks: digits change, and the plan knows their pictures. Neither the label nor the
+        // cells nor the pictures are looked at, and the text keeps the size it was fitted to.
+        b = plan_.bords;
+        surPlace = true;
+        labelEnRetard_ = true;
+        tailleTenue_ = !bordsAjustes_.isEmpty() && memeTexte(miseAjustee_.texte, avant) &&
+                       size() == tailleAjustee_;
+        if (tailleTenue_)
+            miseAjustee_.texte = texte;
+        pret_ = {};
+        if (copierSurServeur(avant, texte, b))
+            return;
+    } else if (!pret_.bords.isEmpty() && memeTexte(pret_.texte, texte) &&
+               memeTexte(pret_.montre, avant) && atlasAJour()) {
+        // The preparation for this text found it can replace the one shown in place, from
+        // pictures it has: the label lays out and paints nothing of it, and gets the text only
+        // when it has to.
         b = pret_.bords;
         surPlace = true;
+        labelEnRetard_ = true;
     } else {
+        // The label would repaint its whole text; the characters that keep their place and their
+        // picture need not be drawn again. The new text is in place before any picture of it is
+        // cut.
+        labelEnRetard_ = true;
+        synchroniser();
         surPlace = changementsSurPlace(avant, texte, b);
     }
     pret_ = {};
     if (surPlace) {
+        noterPlan(texte, b);
         if (copierSurServeur(avant, texte, b))
             return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
@@ -280,8 +345,94 @@ void Cadran::Face::setText(const QString &texte)
         }
         update(changee);
     } else {
+        oublierPlan();
+        synchroniser();
         update();
     }
+}
+
+bool Cadran::Face::planCouvre(const QString &avant, const QString &apres) const
+{
+    const qsizetype n = apres.size();
+    if (plan_.bords.isEmpty() || avant.size() != n || qsizetype(plan_.chiffres.size()) != n)
+        return false;
+    const QChar *a = avant.constData();
+    const QChar *b = apres.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
+        if (!chiffre(a[i]) || !chiffre(b[i]))
+            return false;
+        const unsigned connus = plan_.chiffres[i];
+        if (!(connus & (1u << (a[i].unicode() - u'0'))) ||
+            !(connus & (1u << (b[i].unicode() - u'0'))))
+            return false;
+    }
+    return true;
+}
+
+void Cadran::Face::noterPlan(const QString &texte, const QVector<qreal> &b)
+{
+    if (!chiffresTabulaires(texte)) {
+        oublierPlan();
+        return;
+    }
+    if (plan_.bords != b || qsizetype(plan_.chiffres.size()) != texte.size()) {
+        // A new plan, from the pictures there are.
+        plan_.bords = b;
+        plan_.chiffres.assign(size_t(texte.size()), 0);
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            if (!chiffre(texte.at(i)))
+                continue;
+            for (char16_t d = 0; d < 10; ++d) {
+                const auto image = cases_.constFind(cleDeCase(QChar(u'0' + d), b[i]));
+                if (image != cases_.constEnd() && image->fidele)
+                    plan_.chiffres[size_t(i)] |= quint16(1u << d);
+            }
+        }
+    }
+    // Every character of the text shown has a faithful picture in its cell.
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (chiffre(texte.at(i)))
+            plan_.chiffres[size_t(i)] |= quint16(1u << (texte.at(i).unicode() - u'0'));
+    }
+}
+
+bool Cadran::Face::chiffresTabulaires(const QString &texte) const
+{
+    QString autres;
+    for (const QChar c : texte) {
+        if (!chiffre(c) && !autres.contains(c))
+            autres += c;
+    }
+    if (tabulaires_ && tabulaires_->autres == autres)
+        return tabulaires_->oui;
+    bool oui = !std::isnan(avance(u'0'));
+    for (char16_t d = 1; d < 10 && oui; ++d)
+        oui = avance(QChar(u'0' + d)) == avance(u'0');
+    const QString tous = QStringLiteral("0123456789") + autres;
+    for (const QChar gauche : tous) {
+        for (const QChar droite : tous) {
+            if (oui && (chiffre(gauche) || chiffre(droite)))
+                oui = sansCrenage(gauche, droite);
+        }
+    }
+    tabulaires_ = Tabulaires{autres, oui};
+    return oui;
+}
+
+void Cadran::Face::synchroniser() const
+{
+    if (!labelEnRetard_)
+        return;
+    // What the label holds is no setting of the face: its sizes and pictures ask for it, from
+    // their const calls too.
+    auto *face = const_cast<Face *>(this);
+    face->labelEnRetard_ = false;
+    const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
+    face->setAttribute(Qt::WA_UpdatesDisabled, true);
+    face->poserTexte(texte_);
+    face->setAttribute(Qt::WA_UpdatesDisabled, sansMiseAJour);
 }
 
 void Cadran::Face::preparerTexte(const QString &texte)
@@ -289,7 +440,10 @@ void Cadran::Face::preparerTexte(const QString &texte)
     pret_ = {};
     if (!isVisible() || !atlasAJour())
         return;
-    const QString montre = text();
+    // The plan has what showing it takes.
+    if (planCouvre(texte_, texte))
+        return;
+    const QString montre = texte_;
     if (!enCases())
         return;
     const QVector<qreal> b = bordsDe(texte);
@@ -310,6 +464,7 @@ void Cadran::Face::preparerTexte(const QString &texte)
     if (manque) {
         // Drawn with the coming text in the shown one's place, and the shown one put back, with
         // nothing painted on the screen meanwhile.
+        labelEnRetard_ = false;
         const bool sansMiseAJour = testAttribute(Qt::WA_UpdatesDisabled);
         setAttribute(Qt::WA_UpdatesDisabled, true);
         poserTexte(texte);
@@ -400,6 +555,7 @@ void Cadran::Face::adjustSize()
     QLabel::changeEvent(&hintPerime);
     tailleMemo_ = QSize();
     bordsMemo_.clear();
+    synchroniser();
     QLabel::adjustSize();
     setFixedSize(size());
 }
@@ -417,6 +573,10 @@ void Cadran::Face::ajusterTaille()
     // The text last fitted, placed as it was: its cells are those fitted unless an event said
     // the font, the contents or the style changed, which forgets them. Ticks that show the same
     // text (seconds hidden) end here without measuring it again.
+    if (tailleTenue_) {
+        tailleTenue_ = false;
+        return;
+    }
     const Mise m = mise();
     if (!bordsAjustes_.isEmpty() && m == miseAjustee_ && size() == tailleAjustee_)
         return;
@@ -433,15 +593,16 @@ void Cadran::Face::ajusterTaille()
 
 Cadran::Face::Mise Cadran::Face::mise() const
 {
-    return {text(), alignment(), wordWrap(), indent(), textFormat(), margin()};
+    return {texte_, alignment(), wordWrap(), indent(), textFormat(), margin()};
 }
 
 QSize Cadran::Face::sizeHint() const
 {
     // The text's size depends on its characters' advances only: a text whose cells stand where
     // the last measured one's did has its size.
-    const QVector<qreal> b = bords(text());
+    const QVector<qreal> b = bords(texte_);
     if (b.isEmpty() || b != bordsMemo_ || !tailleMemo_.isValid()) {
+        synchroniser();
         tailleMemo_ = QLabel::sizeHint();
         tailleMiniMemo_ = QLabel::minimumSizeHint();
         bordsMemo_ = b;
@@ -455,6 +616,12 @@ QSize Cadran::Face::minimumSizeHint() const
     return tailleMiniMemo_;
 }
 
+int Cadran::Face::heightForWidth(int largeur) const
+{
+    synchroniser();
+    return QLabel::heightForWidth(largeur);
+}
+
 void Cadran::Face::changeEvent(QEvent *evenement)
 {
     switch (evenement->type()) {
@@ -464,6 +631,7 @@ void Cadran::Face::changeEvent(QEvent *evenement)
         avancesAscii_.fill(Inconnue);
         pairesAscii_.clear();
         mesures_ = {};
+        tabulaires_.reset();
         [[fallthrough]];
     case QEvent::ContentsRectChange:
     case QEvent::StyleChange:
@@ -476,6 +644,7 @@ void Cadran::Face::changeEvent(QEvent *evenement)
     case QEvent::EnabledChange:
         cleVerifiee_ = false;
         pret_ = {};
+        oublierPlan();
         break;
     default:
         break;
@@ -503,6 +672,7 @@ void Cadran::Face::oublierGeometrie()
     echelle_ = 0;
     cleVerifiee_ = false;
     pret_ = {};
+    oublierPlan();
     enCasesMemo_ = -1;
 }
 
@@ -682,6 +852,7 @@ bool Cadran::Face::atlasAJour()
         complet_ = {};
         serveur_->vider();
         pret_ = {};
+        oublierPlan();
         cle_ = cle;
     }
     return true;
@@ -762,7 +933,7 @@ void Cadran::Face::paintEvent(QPaintEvent *evenement)
     // a text whose pictures are not all there yet is drawn whole.
     const bool sansFond = testAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    const QString texte = text();
+    const QString texte = texte_;
     const QVector<qreal> b = !dessinEntier_ && atlasAJour() ? bords(texte) : QVector<qreal>();
     QPainter p(this);
     QRegion reste = evenement->region();
@@ -787,6 +958,7 @@ void Cadran::Face::paintEvent(QPaintEvent *evenement)
     if (images)
         return;
     p.end();
+    synchroniser();
     QLabel::paintEvent(evenement);
 }
 
@@ -807,12 +979,12 @@ Cadran::~Cadran() = default;
 
 QString Cadran::text() const
 {
-    return face_->text();
+    return face_->texte();
 }
 
 void Cadran::setText(const QString &texte)
 {
-    if (texte == face_->text())
+    if (texte == face_->texte())
         return;
     face_->setText(texte);
     // Building the event costs as much as the server's copy of a character: it is built only

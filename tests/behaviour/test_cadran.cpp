@@ -155,6 +155,7 @@ private slots:
     void memesPixelsQuUnLibelle();
     void apresUnTexteDeMemeLongueur_data();
     void apresUnTexteDeMemeLongueur();
+    void chiffresQuiCrenent();
     void seulsLesCaracteresChangesSontRepeints_data();
     void seulsLesCaracteresChangesSontRepeints();
     void imagesRefaitesAuChangementDeSchemaOuDeTaille();
@@ -266,6 +267,54 @@ void TestCadran::apresUnTexteDeMemeLongueur()
         libelle.setText(textes.at(t));
         QCOMPARE(cadran.size(), libelle.sizeHint());
         QCOMPARE(rendu(cadran), commeUnLibelle(cadran));
+    }
+}
+
+void TestCadran::chiffresQuiCrenent()
+{
+    // In a font whose digits kern with each other, a digit that changes beside another can move
+    // it: the face then draws the text as the label does, not the changed digit's cell alone,
+    // even where each digit has been drawn at its place before.
+    Lancement l(0, 48);
+    Cadran &cadran = l.cadran();
+    QVERIFY(QTest::qWaitForWindowExposed(&l.horloge()));
+    if (cadran.devicePixelRatioF() != 1)
+        QSKIP("the offscreen platform's window grab does not follow a scale factor");
+    cadran.setFont(QFont(QStringLiteral("Liberation Serif"), 48));
+    const QFontMetricsF mesure(cadran.font());
+    const auto crenent = [&mesure](QChar a, QChar b) {
+        return mesure.horizontalAdvance(QString(a) + b) !=
+               mesure.horizontalAdvance(a) + mesure.horizontalAdvance(b);
+    };
+    // x and y kern; w before y and x before z do not.
+    QChar x, y, w, z;
+    for (char16_t i = u'0'; i <= u'9' && x.isNull(); ++i) {
+        for (char16_t j = u'0'; j <= u'9' && x.isNull(); ++j) {
+            if (!crenent(i, j))
+                continue;
+            for (char16_t k = u'0'; k <= u'9'; ++k) {
+                if (w.isNull() && !crenent(k, j))
+                    w = k;
+                if (z.isNull() && !crenent(i, k))
+                    z = k;
+            }
+            if (!w.isNull() && !z.isNull()) {
+                x = i;
+                y = j;
+            } else {
+                w = z = QChar();
+            }
+        }
+    }
+    if (x.isNull())
+        QSKIP("no font here whose digits kern");
+    // The first text fits the face to the font; the next two draw, each in place of the one
+    // before, x where the last one goes and y beside it; the last one brings them together.
+    const QString debut = QStringLiteral("07:05:");
+    for (const QString &texte : {debut + z + z, debut + x + z, debut + w + y, debut + x + y}) {
+        cadran.setText(texte);
+        cadran.ajusterTaille();
+        QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
     }
 }
 
@@ -416,9 +465,10 @@ void TestCadran::preparationOublieeAuChangementDeReglage_data()
 
 void TestCadran::preparationOublieeAuChangementDeReglage()
 {
-    // The next second is prepared, then a setting moves the text before that second shows: the
-    // cells the preparation found are no longer the text's. What the screen shows after that
-    // second's partial repaint is the face drawn whole.
+    // The next second is prepared, its digits already drawn in place in the seconds before, then
+    // a setting moves the text before that second shows: the cells the preparation and those
+    // seconds found are no longer the text's. What the screen shows after that second's partial
+    // repaint is the face drawn whole.
     QFETCH(Reglage, reglage);
     Lancement l(0, 48);
     Cadran &cadran = l.cadran();
@@ -429,9 +479,12 @@ void TestCadran::preparationOublieeAuChangementDeReglage()
     QVERIFY(QTest::qWaitForWindowExposed(&l.horloge()));
     if (cadran.devicePixelRatioF() != 1)
         QSKIP("the offscreen platform's window grab does not follow a scale factor");
-    cadran.setText(QStringLiteral("07:05:42"));
-    cadran.ajusterTaille();
-    QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+    for (const QString &texte :
+         {QStringLiteral("07:05:42"), QStringLiteral("07:05:43"), QStringLiteral("07:05:42")}) {
+        cadran.setText(texte);
+        cadran.ajusterTaille();
+        QTRY_COMPARE(aLEcran(cadran), commeUnLibelle(cadran));
+    }
     cadran.preparerTexte(QStringLiteral("07:05:43"));
 
     regler(cadran, reglage);
