@@ -292,6 +292,8 @@ void Cadran::Face::setText(const QString &texte)
     if (memeTexte(texte, avant))
         return;
     texte_ = texte;
+    // Only a text the plan shows keeps the size fitted, and only until the next fit.
+    tailleTenue_ = false;
     if (!isVisible()) {
         poserTexte(texte);
         labelEnRetard_ = false;
