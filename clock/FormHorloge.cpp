@@ -284,12 +284,11 @@ void FormHorloge::changeEvent(QEvent *evenement)
 
 void FormHorloge::capturerPosition()
 {
-    // Most ticks find the window where the last capture found it, with the record still holding
-    // what that capture wrote: capturing again would write the same, whatever the window
-    // manager's state says now, so the desktop is not asked.
-    const Capture cle{FenetreBureau::origine(this), twipsParPixelX(), twipsParPixelY(),
-                      etat_.Config.PositionGauche, etat_.Config.PositionHaut};
-    if (derniereCapture_ && *derniereCapture_ == cle)
+    // Most ticks find the record holding the place a capture would write: the desktop is then
+    // not asked, as writing it again would change nothing whatever the window manager's state.
+    const float gauche = CSng(Left(this));
+    const qint16 haut = CInt(Top(this));
+    if (etat_.Config.PositionGauche == gauche && etat_.Config.PositionHaut == haut)
         return;
     // A place the window manager imposed (a maximised window's) is not the user's, nor one the
     // window passes through before the window manager has placed it: the record keeps the
@@ -297,10 +296,8 @@ void FormHorloge::capturerPosition()
     if (!FenetreBureau::positionConnue() || !FenetreBureau::placee(this) ||
         FenetreBureau::etatImpose(this))
         return;
-    etat_.Config.PositionGauche = CSng(cle.origine.x() * cle.twipsX);
-    etat_.Config.PositionHaut = CInt(cle.origine.y() * cle.twipsY);
-    derniereCapture_ = Capture{cle.origine, cle.twipsX, cle.twipsY, etat_.Config.PositionGauche,
-                               etat_.Config.PositionHaut};
+    etat_.Config.PositionGauche = gauche;
+    etat_.Config.PositionHaut = haut;
 }
 
 void FormHorloge::resizeEvent(QResizeEvent *evenement)

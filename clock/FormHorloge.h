@@ -3,11 +3,9 @@
 
 #include "toolkit/TexteHeure.h"
 
-#include <QPoint>
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 struct ModuleDeclar;
 class Formulaires;
@@ -90,16 +88,4 @@ private:
     QString texteEspace_;
     int secondePreparee_ = -1; // second of the day whose long time textePrepare_ holds
     QString textePrepare_;
-    /// Where the last capture found the window (its outer origin in pixels, at that density) and
-    /// what it wrote in the record.
-    struct Capture
-    {
-        QPoint origine;
-        double twipsX = 0;
-        double twipsY = 0;
-        std::optional<float> gauche;
-        qint16 haut = 0;
-        bool operator==(const Capture &autre) const = default;
-    };
-    std::optional<Capture> derniereCapture_;
 };
