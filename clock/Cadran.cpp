@@ -302,7 +302,8 @@ void Cadran::Face::setText(const QString &texte)
     }
     QVector<qreal> b;
     bool surPlace = false;
-    if (atlasAJour() && planCouvre(avant, texte)) {
+    const bool parLePlan = atlasAJour() && planCouvre(avant, texte);
+    if (parLePlan) {
         // Most ticks: digits change, and the plan knows their pictures. Neither the label nor the
         // cells nor the pictures are looked at, and the text keeps the size it was fitted to.
         b = plan_.bords;
@@ -312,9 +313,6 @@ void Cadran::Face::setText(const QString &texte)
                        size() == tailleAjustee_;
         if (tailleTenue_)
             miseAjustee_.texte = texte;
-        pret_ = {};
-        if (copierSurServeur(avant, texte, b))
-            return;
     } else if (!pret_.bords.isEmpty() && memeTexte(pret_.texte, texte) &&
                memeTexte(pret_.montre, avant) && atlasAJour()) {
         // The preparation for this text found it can replace the one shown in place, from
@@ -333,7 +331,9 @@ void Cadran::Face::setText(const QString &texte)
     }
     pret_ = {};
     if (surPlace) {
-        noterPlan(texte, b);
+        // The plan already knows a text it shows.
+        if (!parLePlan)
+            noterPlan(texte, b);
         if (copierSurServeur(avant, texte, b))
             return;
         // The pictures hold their cells' background too: at one device pixel a pixel, where
